@@ -1,0 +1,51 @@
+// The conversion driver: punctuation protection, input preparation, the two
+// rule cascades, composition, transcription, and the 43-slot step trace.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "rules.h"
+
+namespace sorimal {
+
+inline constexpr int kStepCount = 43;
+
+// Step trace of the last conversion, slots 0..42.
+extern std::array<std::u16string, kStepCount> StepName;
+extern std::array<bool, kStepCount> StepFlg;
+extern std::array<std::u16string, kStepCount> StepStr;
+
+// Options read by the engine at the next conversion.
+extern bool HFstMuonFlg;  // silence initial ㅎ also after vowels and final ㅁ ㄹ ㅇ
+extern bool Geki_h_Flg;   // kana: write aspirated consonants with an h mark
+extern bool Ji_Flg;       // kana: voiced ㅈ as ジ rather than ヂ
+extern bool DV_S_Flg;     // kana: short form of diphthongs (ドゥエ as デ)
+extern bool RMHTsuFlg;    // kana: drop the ッ of a word-initial tense consonant
+extern bool GenBunFlg;    // set by the window before each conversion
+
+// Last results, kept by the caller.
+extern std::u16string GloSorih, GloIpa, GloKana;
+
+// One row of the driver's order: the slot, its title, its step function.
+struct StepSlot {
+  int slot;
+  const char16_t* title;
+  StepFn fn;  // nullptr for the slots the driver writes itself (0, 41, 42)
+};
+// All 43 slots in order.
+const std::array<StepSlot, kStepCount>& StepSlots();
+
+// Gives the option flags their start values and clears the step trace.
+void InitEngine();
+
+void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,
+               std::u16string& ipa, std::u16string& kana);
+void MainConvA(const std::u16string& s1, std::u16string& sx);
+void MainConvB(const std::u16string& v1, std::u16string& vx);
+
+std::u16string VsFilter(const std::u16string& s1);
+std::u16string VsRestore(const std::u16string& s1);
+std::u16string DispPhiFilter(const std::u16string& s1);
+
+}  // namespace sorimal

@@ -1,0 +1,11 @@
+// PLACEHOLDER: returns its input unchanged until the rules are written.
+#include "rules.h"
+
+namespace sorimal {
+
+bool func_NouonMain(const std::u16string& input, std::u16string& output) {
+  output = input;
+  return false;
+}
+
+}  // namespace sorimal

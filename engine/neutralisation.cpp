@@ -1,0 +1,16 @@
+// PLACEHOLDER: returns its input unchanged until the rules are written.
+#include "rules.h"
+
+namespace sorimal {
+
+bool func_PatRK(const std::u16string& input, std::u16string& output) {
+  output = input;
+  return false;
+}
+
+bool func_PatNorm(const std::u16string& input, std::u16string& output) {
+  output = input;
+  return false;
+}
+
+}  // namespace sorimal

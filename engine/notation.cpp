@@ -1,0 +1,181 @@
+#include "notation.h"
+
+#include <array>
+
+namespace sorimal {
+namespace {
+
+constexpr char16_t N = 0;
+
+// Leading and trailing forms of the 30 compatibility consonants ㄱ..ㅎ.
+constexpr std::array<char16_t, 30> kLeadOfCompat = {
+    0x1100, 0x1101, N,      0x1102, N,      N,      0x1103, 0x1104, 0x1105, N,
+    N,      N,      N,      N,      N,      N,      0x1106, 0x1107, 0x1108, N,
+    0x1109, 0x110A, 0x110B, 0x110C, 0x110D, 0x110E, 0x110F, 0x1110, 0x1111, 0x1112};
+constexpr std::array<char16_t, 30> kTailOfCompat = {
+    0x11A8, 0x11A9, 0x11AA, 0x11AB, 0x11AC, 0x11AD, 0x11AE, N,      0x11AF, 0x11B0,
+    0x11B1, 0x11B2, 0x11B3, 0x11B4, 0x11B5, 0x11B6, 0x11B7, 0x11B8, N,      0x11B9,
+    0x11BA, 0x11BB, 0x11BC, 0x11BD, N,      0x11BE, 0x11BF, 0x11C0, 0x11C1, 0x11C2};
+
+bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
+bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
+
+void appendKumiHan(std::u16string& out, char16_t c1) {
+  const int y = c1 - kSyllableFirst;
+  const int a = y / 588, b = (y % 588) / 28, c = (y % 588) % 28;
+  out.push_back(static_cast<char16_t>(kLeadFirst + a));
+  out.push_back(static_cast<char16_t>(kVowelFirst + b));
+  if (c != 0) out.push_back(static_cast<char16_t>(0x11A7 + c));
+}
+
+std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
+  std::u16string out;
+  out.reserve(s1.size() * 3);
+  for (char16_t ch : s1) {
+    if (isSyllable(ch))
+      appendKumiHan(out, ch);
+    else if (compatAsTail && isCompatCons(ch))
+      out.push_back(getPat(ch));
+    else
+      out.push_back(ch);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string GetKumiHan(char16_t c1) {
+  std::u16string out;
+  appendKumiHan(out, c1);
+  return out;
+}
+
+std::u16string FuncNew(std::u16string_view s1) { return decompose(s1, false); }
+std::u16string FuncNewPat(std::u16string_view s1) { return decompose(s1, true); }
+
+std::u16string GetHangul(int a, int b, int c) {
+  return std::u16string(1, static_cast<char16_t>(kSyllableFirst + a * 588 + b * 28 + c));
+}
+
+std::u16string DecHangul(std::u16string_view g) {
+  if (g.size() == 3 && isLead(g[0]) && isVowel(g[1]) && isTail(g[2]))
+    return GetHangul(g[0] - kLeadFirst, g[1] - kVowelFirst, g[2] - 0x11A7);
+  if (g.size() == 2 && isLead(g[0]) && isVowel(g[1]))
+    return GetHangul(g[0] - kLeadFirst, g[1] - kVowelFirst, 0);
+  return std::u16string(g);
+}
+
+// Groups each leading consonant with the vowels and trailing consonants after
+// it; any other character closes the group. The trailing space of the classic
+// form only served to flush the last group, so it is done directly here.
+std::u16string FuncOne(std::u16string_view s1) {
+  std::u16string out;
+  out.reserve(s1.size());
+  size_t groupStart = 0, groupLen = 0;
+  auto flush = [&] {
+    if (groupLen) out += DecHangul(s1.substr(groupStart, groupLen));
+    groupLen = 0;
+  };
+  for (size_t i = 0; i < s1.size(); ++i) {
+    const char16_t ch = s1[i];
+    if (isLead(ch)) {
+      flush();
+      groupStart = i;
+      groupLen = 1;
+    } else if (isVowel(ch) || isTail(ch)) {
+      if (!groupLen) groupStart = i;
+      ++groupLen;
+    } else {
+      flush();
+      out.push_back(ch);
+    }
+  }
+  flush();
+  return out;
+}
+
+char16_t getFst(char16_t c) { return isCompatCons(c) ? kLeadOfCompat[c - kCompatConsFirst] : N; }
+char16_t getPat(char16_t c) { return isCompatCons(c) ? kTailOfCompat[c - kCompatConsFirst] : N; }
+char16_t getSnd(char16_t c) {
+  return isCompatVowel(c) ? static_cast<char16_t>(c - kCompatVowelFirst + kVowelFirst) : N;
+}
+
+std::u16string getFst(std::u16string_view s1) {
+  return std::u16string(1, s1.size() == 1 ? getFst(s1[0]) : N);
+}
+std::u16string getSnd(std::u16string_view s1) {
+  return std::u16string(1, s1.size() == 1 ? getSnd(s1[0]) : N);
+}
+std::u16string getPat(std::u16string_view s1) {
+  if (s1.size() != 1) return {};
+  return std::u16string(1, getPat(s1[0]));
+}
+
+std::u16string getFstFromIndex(int n) {
+  if (n < 1 || n > 19) return {};
+  return std::u16string(1, static_cast<char16_t>(kLeadFirst + n - 1));
+}
+std::u16string getSndFromIndex(int n) {
+  if (n < 1 || n > 21) return {};
+  return std::u16string(1, static_cast<char16_t>(kVowelFirst + n - 1));
+}
+std::u16string getPatFromIndex(int n) {
+  if (n < 1 || n > 27) return std::u16string(1, N);
+  return std::u16string(1, static_cast<char16_t>(kTailFirst + n - 1));
+}
+
+std::u16string jamo(std::u16string_view spec) {
+  std::u16string out;
+  bool tail = false;
+  for (char16_t ch : spec) {
+    if (ch == u'-' && !tail) {
+      tail = true;
+      continue;
+    }
+    if (tail && isCompatCons(ch))
+      out.push_back(getPat(ch));
+    else if (isCompatCons(ch))
+      out.push_back(getFst(ch));
+    else if (isCompatVowel(ch))
+      out.push_back(getSnd(ch));
+    else
+      out.push_back(ch);
+    tail = false;
+  }
+  return out;
+}
+
+namespace {
+size_t gTextLimit = static_cast<size_t>(-1);
+}
+
+size_t TextLimit() { return gTextLimit; }
+void SetTextLimit(size_t units) { gTextLimit = units; }
+
+bool ReplaceAll(std::u16string& s1, std::u16string_view sub, std::u16string_view rep) {
+  if (sub.empty()) return false;
+  size_t pos = s1.find(sub);
+  if (pos == std::u16string::npos) return false;
+  std::u16string out;
+  out.reserve(s1.size() + (rep.size() > sub.size() ? s1.size() / 4 : 0));
+  size_t from = 0;
+  while (pos != std::u16string::npos) {
+    out.append(s1, from, pos - from);
+    out.append(rep);
+    if (out.size() > gTextLimit)
+      throw TextTooLongError("the text grew beyond " + std::to_string(gTextLimit) +
+                             " characters while the rules rewrote it; a word list probably has a row "
+                             "that makes the text grow at every step");
+    from = pos + sub.size();
+    pos = s1.find(sub, from);
+  }
+  out.append(s1, from, std::u16string::npos);
+  s1.swap(out);
+  return true;
+}
+
+void ReplaceStr(std::u16string& s1, std::u16string_view sub, std::u16string_view rep) {
+  ReplaceAll(s1, sub, rep);
+}
+
+}  // namespace sorimal

@@ -1,0 +1,73 @@
+// Hangul notation: the decomposed "jamo string" the sound-change rules work on,
+// the pattern-building helpers and the replace-all primitive.
+//
+// A precomposed syllable (U+AC00..U+D7A3) hides its parts; spelt out as leading
+// consonant (U+1100..U+1112), vowel (U+1161..U+1175) and trailing consonant
+// (U+11A8..U+11C2), "final ㄱ before initial ㄴ" becomes a plain two-character
+// substring that a rule can find and rewrite.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sorimal {
+
+inline constexpr char16_t kSyllableFirst = 0xAC00;
+inline constexpr char16_t kSyllableLast = 0xD7A3;
+inline constexpr char16_t kLeadFirst = 0x1100, kLeadLast = 0x1112;
+inline constexpr char16_t kVowelFirst = 0x1161, kVowelLast = 0x1175;
+inline constexpr char16_t kTailFirst = 0x11A8, kTailLast = 0x11C2;
+inline constexpr char16_t kCompatConsFirst = 0x3131, kCompatConsLast = 0x314E;
+inline constexpr char16_t kCompatVowelFirst = 0x314F, kCompatVowelLast = 0x3163;
+
+inline bool isSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyllableLast; }
+inline bool isLead(char16_t c) { return c >= kLeadFirst && c <= kLeadLast; }
+inline bool isVowel(char16_t c) { return c >= kVowelFirst && c <= kVowelLast; }
+inline bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
+
+// Decomposition and composition.
+std::u16string FuncNew(std::u16string_view s1);
+std::u16string FuncNewPat(std::u16string_view s1);
+std::u16string GetKumiHan(char16_t c1);
+std::u16string FuncOne(std::u16string_view s1);
+std::u16string DecHangul(std::u16string_view group);
+std::u16string GetHangul(int a, int b, int c);
+
+// Pattern building from compatibility jamo (ㄱ U+3131 .. ㅣ U+3163). A jamo with
+// no form in the wanted position gives U+0000, which matches no text.
+std::u16string getFst(std::u16string_view s1);
+std::u16string getSnd(std::u16string_view s1);
+std::u16string getPat(std::u16string_view s1);
+char16_t getFst(char16_t c);
+char16_t getSnd(char16_t c);
+char16_t getPat(char16_t c);
+std::u16string getFstFromIndex(int n);
+std::u16string getSndFromIndex(int n);
+std::u16string getPatFromIndex(int n);
+
+// Shorthand for writing jamo patterns in rule tables: compatibility jamo are
+// leading consonants or vowels; a consonant right after '-' is a trailing one.
+// Every other character is copied. jamo(u"-ㄷㅇㅣ") is trailing ㄷ, leading ㅇ,
+// vowel ㅣ.
+std::u16string jamo(std::u16string_view spec);
+
+// Replaces every occurrence of sub in s1 by rep, left to right; text inserted
+// by a replacement is never searched again, and an empty sub changes nothing.
+// One linear pass.
+void ReplaceStr(std::u16string& s1, std::u16string_view sub, std::u16string_view rep);
+
+// The largest text a replacement may produce (code units); beyond it the
+// replacement throws TextTooLongError. The driver sets it per conversion.
+class TextTooLongError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+size_t TextLimit();
+void SetTextLimit(size_t units);
+
+// Same, returning whether anything was replaced.
+bool ReplaceAll(std::u16string& s1, std::u16string_view sub, std::u16string_view rep);
+
+}  // namespace sorimal

@@ -1,0 +1,21 @@
+// PLACEHOLDER: returns its input unchanged until the rules are written.
+#include "rules.h"
+
+namespace sorimal {
+
+bool KRspecial(const std::u16string& input, std::u16string& output) {
+  output = input;
+  return false;
+}
+
+bool TempProtect(const std::u16string& input, std::u16string& output) {
+  output = input;
+  return false;
+}
+
+bool DelWakachi(const std::u16string& input, std::u16string& output) {
+  output = input;
+  return false;
+}
+
+}  // namespace sorimal

@@ -1,0 +1,42 @@
+// An ordered list of whole-text replacements, the shape of almost every sound
+// change: each pair is applied to the whole text in turn (with ReplaceStr's
+// semantics), so a later pair sees what an earlier one wrote.
+//
+// Built once per version of the rule tables it comes from; applying it costs
+// about one scan of the text for the whole list, not one per pair.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sorimal {
+
+struct Replacement {
+  std::u16string find;
+  std::u16string rep;
+};
+
+class ReplaceList {
+ public:
+  ReplaceList();
+  explicit ReplaceList(std::vector<Replacement> pairs);
+  ReplaceList(ReplaceList&&) noexcept;
+  ReplaceList& operator=(ReplaceList&&) noexcept;
+  ~ReplaceList();
+
+  // Adds a pair at the end (pairs with an empty find are kept but never match).
+  void add(std::u16string find, std::u16string rep);
+  size_t size() const { return pairs_.size(); }
+  const std::vector<Replacement>& pairs() const { return pairs_; }
+
+  // Applies every pair in order; true when any occurrence was replaced.
+  bool apply(std::u16string& text) const;
+
+ private:
+  struct Matcher;
+  std::vector<Replacement> pairs_;
+  mutable std::unique_ptr<Matcher> matcher_;
+};
+
+}  // namespace sorimal

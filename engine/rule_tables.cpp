@@ -1,0 +1,213 @@
+#include "rule_tables.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+namespace sorimal {
+
+std::filesystem::path WiToIFile, KRspecialFile, TempProtectFile, RieulGokanFile, RemoveWakachi1File,
+    KoyuSusiFile, NInsertFile, HFstNeedFile, HFstNeedHadaFile, NotRyuonNNFile, KoyuGoseiFile,
+    NouonSetsubijiFile, NouonKanjigoFile, NouonRFrequentFile, NouonRFutureFile, InsideVowelFile,
+    JyosiGobiFile, NouonNMGokanFile, KTSCGobiFile, NouonRpRTGokanFile, RKGokanFile, VowelWordFile;
+
+namespace {
+
+struct TableSlot {
+  std::filesystem::path* var;
+  const char* name;
+};
+
+const TableSlot kTables[] = {
+    {&WiToIFile, "WiToI.txt"},
+    {&KRspecialFile, "KRspecial.txt"},
+    {&TempProtectFile, "TempProtect.txt"},
+    {&RieulGokanFile, "RieulGokan.txt"},
+    {&RemoveWakachi1File, "RemoveWakachi1.txt"},
+    {&KoyuSusiFile, "KoyuSusi.txt"},
+    {&NInsertFile, "NInsert.txt"},
+    {&HFstNeedFile, "HFstNeed.txt"},
+    {&HFstNeedHadaFile, "HFstNeedHada.txt"},
+    {&NotRyuonNNFile, "NotRyuonNN.txt"},
+    {&KoyuGoseiFile, "KoyuGosei.txt"},
+    {&NouonSetsubijiFile, "NouonSetsubiji.txt"},
+    {&NouonKanjigoFile, "NouonKanjigo.txt"},
+    {&NouonRFrequentFile, "NouonRFrequent.txt"},
+    {&NouonRFutureFile, "NouonRFuture.txt"},
+    {&InsideVowelFile, "InsideVowel.txt"},
+    {&JyosiGobiFile, "JyosiGobi.txt"},
+    {&NouonNMGokanFile, "NouonNMGokan.txt"},
+    {&KTSCGobiFile, "KTSCGobi.txt"},
+    {&NouonRpRTGokanFile, "NouonRpRTGokan.txt"},
+    {&RKGokanFile, "RKGokan.txt"},
+    {&VowelWordFile, "VowelWord.txt"},
+};
+
+bool isBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
+
+Row splitFields(std::u16string_view line) {
+  Row fields;
+  size_t i = 0;
+  const size_t n = line.size();
+  while (i < n && isBlank(line[i])) ++i;
+  while (i < n) {
+    std::u16string field;
+    if (line[i] == u'"') {
+      ++i;
+      while (i < n) {
+        if (line[i] == u'"') {
+          if (i + 1 < n && line[i + 1] == u'"') {
+            field.push_back(u'"');
+            i += 2;
+            continue;
+          }
+          ++i;  // closing quote
+          break;
+        }
+        field.push_back(line[i++]);
+      }
+    } else {
+      while (i < n && line[i] != u',' && line[i] > 0x0020) field.push_back(line[i++]);
+    }
+    fields.push_back(std::move(field));
+    while (i < n && isBlank(line[i])) ++i;
+    if (i < n && line[i] == u',') {
+      if (i + 1 == n) fields.emplace_back();
+      ++i;
+      while (i < n && isBlank(line[i])) ++i;
+    }
+  }
+  return fields;
+}
+
+struct CacheEntry {
+  bool exists = false;
+  uintmax_t size = 0;
+  std::filesystem::file_time_type mtime{};
+  uint64_t checkedEpoch = 0;
+  std::shared_ptr<const ParsedTable> table;
+};
+
+std::map<std::filesystem::path, CacheEntry>& cache() {
+  static std::map<std::filesystem::path, CacheEntry> c;
+  return c;
+}
+uint64_t gEpoch = 1;
+uint64_t gGeneration = 0;
+bool gSnapshot = false;
+
+std::shared_ptr<const ParsedTable> emptyTable() {
+  static const auto t = std::make_shared<const ParsedTable>();
+  return t;
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TableError(path, errno ? std::strerror(errno) : "cannot open the file");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad() || (!in.eof() && in.fail() && ss.tellp() != 0))
+    throw TableError(path, errno ? std::strerror(errno) : "read error");
+  // A directory opens on Linux but reads nothing: report it as unreadable.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw TableError(path, std::strerror(EISDIR));
+  return std::move(ss).str();
+}
+
+}  // namespace
+
+TableError::TableError(std::filesystem::path path, std::string reason)
+    : std::runtime_error(path.string() + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
+
+std::vector<const Row*> ParsedTable::rows(size_t minFields,
+                                          std::initializer_list<std::u16string_view> flags) const {
+  std::vector<const Row*> out;
+  for (const Row& r : lines) {
+    if (r.size() < minFields || r.empty()) continue;
+    for (auto f : flags)
+      if (r[0] == f) {
+        out.push_back(&r);
+        break;
+      }
+  }
+  return out;
+}
+
+std::u16string DecodeTableBytes(std::string_view bytes) {
+  size_t start = 0;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE)
+    start = 2;
+  std::u16string text;
+  text.reserve((bytes.size() - start) / 2);
+  for (size_t i = start; i + 1 < bytes.size(); i += 2) {
+    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    if (c == 0) break;  // U+0000 ends the text
+    text.push_back(c);
+  }
+  return text;
+}
+
+std::vector<Row> ParseTableText(std::u16string_view text) {
+  std::vector<Row> lines;
+  size_t start = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    lines.push_back(splitFields(text.substr(start, i - start)));
+    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;  // CR LF is one break
+    start = i + 1;
+  }
+  if (start < n) lines.push_back(splitFields(text.substr(start)));
+  return lines;
+}
+
+std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) {
+  if (path.empty()) return emptyTable();
+  CacheEntry& e = cache()[path];
+  if (e.table && (gSnapshot || e.checkedEpoch == gEpoch)) return e.table;
+  e.checkedEpoch = gEpoch;
+
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(st)) {
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      throw TableError(path, ec.message());
+    e = CacheEntry{false, 0, {}, gEpoch, emptyTable()};
+    return e.table;
+  }
+  const uintmax_t size = std::filesystem::is_regular_file(st) ? std::filesystem::file_size(path, ec) : 0;
+  const auto mtime = std::filesystem::last_write_time(path, ec);
+  if (e.table && e.exists && e.size == size && e.mtime == mtime) return e.table;
+
+  auto t = std::make_shared<ParsedTable>();
+  t->lines = ParseTableText(DecodeTableBytes(readWhole(path)));
+  t->generation = ++gGeneration;
+  e = CacheEntry{true, size, mtime, gEpoch, std::move(t)};
+  return e.table;
+}
+
+void BeginTableCheck() { ++gEpoch; }
+void SetTableSnapshot(bool on) { gSnapshot = on; }
+void ClearTableCache() { cache().clear(); }
+
+const std::vector<std::string>& TableFileNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const auto& t : kTables) v.emplace_back(t.name);
+    return v;
+  }();
+  return names;
+}
+
+void SetTableFolder(const std::filesystem::path& folder) {
+  for (const auto& t : kTables) *t.var = folder / t.name;
+}
+
+}  // namespace sorimal

@@ -1,0 +1,98 @@
+// The rule tables: the 22 hand-editable word lists (UTF-16LE comma text) that
+// hold the engine's knowledge of Korean vocabulary.
+//
+// A list is parsed once per version of its file (path, size, modification
+// time); rules build their patterns from it once per version too, through
+// TableCache. An edited, added or deleted file takes effect at the next
+// conversion.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sorimal {
+
+// A list file exists but cannot be read (or a file the engine writes cannot be
+// written). Carries the path and the system's reason.
+class TableError : public std::runtime_error {
+ public:
+  TableError(std::filesystem::path path, std::string reason);
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string reason_;
+};
+
+using Row = std::vector<std::u16string>;
+
+// One version of one list file: every line split into fields.
+struct ParsedTable {
+  std::vector<Row> lines;
+  uint64_t generation = 0;  // unique per parse; 0 for a missing file
+
+  // The enabled rows: at least minFields fields, field 1 one of the flags.
+  std::vector<const Row*> rows(size_t minFields, std::initializer_list<std::u16string_view> flags = {u"1"}) const;
+};
+
+// Line and field splitting of a whole file's text (already UTF-16).
+std::vector<Row> ParseTableText(std::u16string_view text);
+// Decodes the bytes of a file (UTF-16LE, optional FF FE mark).
+std::u16string DecodeTableBytes(std::string_view bytes);
+
+// The current version of the list at path: parsed again only when the file's
+// size or modification time changed. A missing file is an empty table.
+// Throws TableError when the file exists but cannot be read.
+std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path);
+
+// Rules derive patterns from one or more tables; T is rebuilt only when one of
+// the tables' generations changed.
+template <class T>
+class TableCache {
+ public:
+  const T& get(std::initializer_list<const std::filesystem::path*> paths,
+               const std::function<T(const std::vector<std::shared_ptr<const ParsedTable>>&)>& build) {
+    std::vector<std::shared_ptr<const ParsedTable>> tables;
+    std::vector<uint64_t> gens;
+    for (const auto* p : paths) {
+      tables.push_back(LoadTable(*p));
+      gens.push_back(tables.back()->generation);
+    }
+    if (!value_ || gens != gens_) {
+      value_ = std::make_unique<T>(build(tables));
+      gens_ = std::move(gens);
+    }
+    return *value_;
+  }
+
+ private:
+  std::vector<uint64_t> gens_;
+  std::unique_ptr<T> value_;
+};
+
+// Files are looked at (stat) at most once per conversion. GetPronun calls
+// BeginTableCheck at its start. With the snapshot on (the command line, for a
+// whole run) a list once read is never looked at again.
+void BeginTableCheck();
+void SetTableSnapshot(bool on);
+// Drops every parsed list (tests).
+void ClearTableCache();
+
+// The 22 list paths, set together from one folder.
+extern std::filesystem::path WiToIFile, KRspecialFile, TempProtectFile, RieulGokanFile,
+    RemoveWakachi1File, KoyuSusiFile, NInsertFile, HFstNeedFile, HFstNeedHadaFile,
+    NotRyuonNNFile, KoyuGoseiFile, NouonSetsubijiFile, NouonKanjigoFile, NouonRFrequentFile,
+    NouonRFutureFile, InsideVowelFile, JyosiGobiFile, NouonNMGokanFile, KTSCGobiFile,
+    NouonRpRTGokanFile, RKGokanFile, VowelWordFile;
+
+// The file names of the 22 lists, in the order above.
+const std::vector<std::string>& TableFileNames();
+void SetTableFolder(const std::filesystem::path& folder);
+
+}  // namespace sorimal

@@ -1,0 +1,65 @@
+#include "test_support.h"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+
+#include "notation.h"
+#include "rule_tables.h"
+#include "utf.h"
+
+namespace sorimal::test {
+
+std::string U8(std::u16string_view s) { return Utf16ToUtf8(s); }
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("sorimal-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteTable(const std::filesystem::path& file, const std::vector<std::u16string>& lines, bool bom,
+                std::u16string_view eol) {
+  std::u16string text;
+  for (const auto& l : lines) {
+    text += l;
+    text += eol;
+  }
+  std::string bytes;
+  if (bom) bytes += "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void UseTableFolder(const std::filesystem::path& dir) {
+  SetTableSnapshot(false);
+  ClearTableCache();
+  SetTableFolder(dir);
+  BeginTableCheck();
+}
+
+std::u16string Run(bool (*step)(const std::u16string&, std::u16string&), const std::u16string& in, bool* changed) {
+  BeginTableCheck();
+  std::u16string out;
+  const bool flag = step(in, out);
+  if (changed) *changed = flag;
+  return out;
+}
+
+std::u16string RunJamo(bool (*step)(const std::u16string&, std::u16string&), const std::u16string& in,
+                       bool* changed) {
+  return FuncOne(Run(step, FuncNew(in), changed));
+}
+
+}  // namespace sorimal::test
