@@ -2,6 +2,11 @@
 
 namespace sorimal {
 
+std::filesystem::path WorkHTMLFile;
+
+// PLACEHOLDER until the report is written.
+void MakeWorkFile(const std::u16string&, const std::u16string&) {}
+
 namespace {
 void appendEscaped(std::u16string& out, char16_t c) {
   switch (c) {

@@ -1,9 +1,18 @@
 // The sound-change report: an HTML page of every step that changed the text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace sorimal {
+
+// The report file (SysFolder/StepFile.html), set at start-up.
+extern std::filesystem::path WorkHTMLFile;
+
+// Writes the report of the last conversion (the step trace) to WorkHTMLFile,
+// with the IPA and kana of that conversion. Throws TableError when the file
+// cannot be written.
+void MakeWorkFile(const std::u16string& pron, const std::u16string& kana);
 
 // s1 with the characters whose voicing digit is "2" highlighted; every
 // character of s1 is HTML-escaped.
