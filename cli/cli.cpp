@@ -95,6 +95,18 @@ Result convert(const Options& o, const std::u16string& text) {
   return r;
 }
 
+// The 1-based number of the first line that is not valid UTF-8.
+long firstBadLine(const std::string& all) {
+  long n = 1;
+  for (size_t start = 0;; ++n) {
+    const size_t end = all.find('\n', start);
+    if (!Utf8ToUtf16(std::string_view(all).substr(start, end == std::string::npos ? end : end - start)))
+      return n;
+    if (end == std::string::npos) return n;
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string DefaultTableFolder() {
@@ -163,7 +175,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       auto text = Utf8ToUtf16(all);
       if (!text) {
-        err << "sorimal-cli: error: line 1: not valid UTF-8\n";
+        err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
         return 1;
       }
       writeResult(out, o, convert(o, *text));

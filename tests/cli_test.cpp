@@ -1,3 +1,138 @@
+// sorimal-cli through the built binary: the output contract scripts rely on.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
-TEST(Placeholder, Cli) { SUCCEED(); }
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace {
+
+using sorimal::test::TempDir;
+using sorimal::test::WriteTable;
+
+struct CliResult {
+  int status;
+  std::string out, err;
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  // Runs the binary with the given arguments and standard input; the word
+  // lists come from tables_ unless the arguments name others.
+  CliResult Cli(const std::vector<std::string>& args, const std::string& input = "", bool ownTables = true) {
+    std::ofstream(tmp_ / "in", std::ios::binary) << input;
+    std::string cmd = Quote(SORIMAL_CLI_PATH);
+    if (ownTables) cmd += " --tables " + Quote(tables_.path().string());
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " <" + Quote((tmp_ / "in").string()) + " >" + Quote((tmp_ / "out").string()) + " 2>" +
+           Quote((tmp_ / "err").string());
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(tmp_ / "out"), Slurp(tmp_ / "err")};
+  }
+  TempDir tmp_, tables_;
+};
+
+std::vector<std::string> Lines(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+TEST_F(CliTest, OneRowPerConversion) {
+  const CliResult r = Cli({"국물"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "국물\t궁물\tkuŋmul\tクンムㇽ\n");
+
+  const CliResult lines = Cli({}, "국물\r\n\n가\n");
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  const auto rows = Lines(lines.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].substr(0, rows[0].find('\t')), "국물");  // the CR is dropped
+  EXPECT_EQ(rows[1], "\t\t\t");
+  EXPECT_EQ(rows[2].substr(0, 4), "가\t");
+}
+
+TEST_F(CliTest, WholeInputIsOneConversion) {
+  const CliResult r = Cli({"--whole", "--field", "reading"}, "국물\n국물");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "궁물\n궁물\n");
+}
+
+TEST_F(CliTest, FieldsAndJson) {
+  EXPECT_EQ(Cli({"--field", "ipa", "국물"}).out, "kuŋmul\n");
+  EXPECT_EQ(Cli({"--field", "kana", "국물"}).out, "クンムㇽ\n");
+  EXPECT_EQ(Cli({"--field", "input", "국물"}).out, "국물\n");
+  const std::string json = Cli({"--json", "say \"국물\"\t"}).out;
+  EXPECT_EQ(json.rfind("{\"input\":\"say \\\"국물\\\"\\t\",\"mid\":", 0), 0u) << json;
+  EXPECT_NE(json.find("\"reading\":\"say \\\"궁물\\\"\\t\""), std::string::npos) << json;
+  EXPECT_NE(json.find("{\"slot\":38,\"title\":\"メインの鼻音化　[k][t][p]音の終声＋ㄴ、ㅁ初声\",\"changed\":true,"),
+            std::string::npos);
+  EXPECT_EQ(json.back(), '\n');
+}
+
+TEST_F(CliTest, TraceListsThe43Slots) {
+  const auto rows = Lines(Cli({"--trace", "국물"}).out);
+  ASSERT_EQ(rows.size(), 44u);
+  EXPECT_EQ(rows[1], "#0\t1\t原文\t국물");
+  EXPECT_EQ(rows[38], "#37\t0\tㄹ初声の鼻音化　その2　[k][p]音終声＋ㄹ初声　2段階鼻音化\t국물");
+  EXPECT_EQ(rows[39], "#38\t1\tメインの鼻音化　[k][t][p]音の終声＋ㄴ、ㅁ初声\t궁물");
+  EXPECT_EQ(rows[43], "#42\t1\t読みハングル\t궁물");
+}
+
+TEST_F(CliTest, OptionsReachTheEngine) {
+  WriteTable(tables_ / "KRspecial.txt", {u"1,가,나"});
+  EXPECT_EQ(Cli({"--field", "reading", "가"}).out, "나\n");
+  EXPECT_EQ(Cli({"--field", "reading", "--no-prepare", "가"}).out, "가\n");
+  // The kana options: aspirated ㅋ with or without its h mark.
+  EXPECT_NE(Cli({"--field", "kana", "코"}).out, Cli({"--field", "kana", "--no-kana-h", "코"}).out);
+}
+
+TEST_F(CliTest, ShippedListsAreFoundByDefault) {
+  const CliResult r = Cli({"--field", "reading", "국물"}, "", false);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "궁물\n");
+}
+
+TEST_F(CliTest, MissingTableFolderMeansEmptyLists) {
+  const CliResult r = Cli({"--tables", (tmp_ / "nowhere").string(), "--field", "reading", "국물"}, "", false);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "궁물\n");
+}
+
+TEST_F(CliTest, Errors) {
+  const CliResult bad = Cli({}, "국물\n\xC3\x28\n가\n");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "sorimal-cli: error: line 2: not valid UTF-8\n");
+  EXPECT_EQ(Lines(bad.out).size(), 1u);  // the line before was written
+
+  const CliResult opt = Cli({"--no-such-option"});
+  EXPECT_EQ(opt.status, 2);
+  EXPECT_NE(opt.err.find("Usage"), std::string::npos) << opt.err;
+  EXPECT_EQ(Cli({"--field", "nonsense", "가"}).status, 2);
+
+  // A list that exists but cannot be read (a folder in its place).
+  std::filesystem::create_directory(tables_ / "NInsert.txt");
+  const CliResult unreadable = Cli({"국물"});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err.rfind("sorimal-cli: error: ", 0), 0u) << unreadable.err;
+  EXPECT_NE(unreadable.err.find("NInsert.txt"), std::string::npos) << unreadable.err;
+}
+
+}  // namespace

@@ -1,3 +1,187 @@
+// The conversion driver: slot order and titles, display texts, punctuation
+// placeholders and the markers that travel between the stages.
 #include <gtest/gtest.h>
 
-TEST(Placeholder, Driver) { SUCCEED(); }
+#include "driver.h"
+#include "notation.h"
+#include "rule_tables.h"
+#include "test_support.h"
+#include "utf.h"
+
+using namespace sorimal;
+using sorimal::test::U8;
+
+namespace {
+
+struct Conversion {
+  std::u16string mid, sorih, ipa, kana;
+};
+
+Conversion Convert(const std::u16string& text, bool genBun = true) {
+  Conversion c;
+  GetPronun(genBun, text, c.mid, c.sorih, c.ipa, c.kana);
+  return c;
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    test::UseTableFolder(dir_.path());
+  }
+  test::TempDir dir_;
+};
+
+// The titles are shown verbatim in the report: wide gaps are U+3000, the plus
+// sign U+FF0B, some "その" have an ASCII space before the digit, slots 31 and
+// 40 use full-width digits.
+TEST_F(DriverTest, WritesAll43TitlesExactly) {
+  const char* kTitles[kStepCount] = {
+      "原文", "特殊な読み対応", "間違えやすい語の一時保護", "分かち書き調整", "固有数詞＋助数詞の読み", "N挿入",
+      "ㅎ初声の無音化　その 1　単語で決まる無音化", "流音化しないㄴパッチム＋ㄹ初声", "固有語合成語の濃音化",
+      "接尾辞合成語の濃音化", "ㄹパッチム漢字語の濃音化", "未来連体形の濃音化　その 1　分かち書きがない場合",
+      "未来連体形の濃音化　その2　分かち書きがある場合", "의の3変化　その 1　初声がㅇの場合のみ",
+      "27種の連音化　その1　語中の母音", "ㅎ初声の無音化　その2　前のパッチムとの関連性で決まる無音化",
+      "의の3変化　その2　初声がㅇ以外の場合", "口蓋音化　その 1　ㄷパッチム＋이", "口蓋音化　その2　ㅌパッチム＋이、여、였",
+      "口蓋音化　その3　ㄷパッチム＋히、혀、혔", "口蓋音化　その4　ㄾパッチム＋이、여、였",
+      "ㅎパッチムの無音化　その 1　ㅎパッチム単独", "ㅎパッチムの無音化　その2　ㅎを含む二重パッチム",
+      "27種の連音化　その 2　母音で始まる助詞・語尾", "ㅎパッチムの激音化", "ㅎを含む二重パッチムの激音化",
+      "[n][m]音の終声語幹の濃音化", "ㄼ、ㄾパッチム語幹の濃音化", "流音化　その 1　ㄹパッチム＋ㄴ初声",
+      "流音化　その2　ㄹを含む二重パッチム＋ㄴ初声", "流音化　その3　ㄴパッチム＋ㄹ初声",
+      "7つの終声への集約　その１　ㄺパッチムを含む語", "7種の連音化　その 1　母音で始まる単語", "7種の連音化　その2　締め",
+      "ㅖの2変化", "メインの濃音化　[k][t][p]音終声＋ㄱ、ㄷ、ㅂ、ㅅ、ㅈ初声", "ㄹ初声の鼻音化　その 1　[m][ŋ]音終声＋ㄹ初声",
+      "ㄹ初声の鼻音化　その2　[k][p]音終声＋ㄹ初声　2段階鼻音化", "メインの鼻音化　[k][t][p]音の終声＋ㄴ、ㅁ初声",
+      "ㅎ初声の激音化", "7つの終声への集約　その２　締め", "有声音化", "読みハングル"};
+  Convert(u"국물");
+  for (int k = 0; k < kStepCount; ++k) {
+    EXPECT_EQ(U8(StepName[k]), kTitles[k]) << "slot " << k;
+    EXPECT_EQ(StepSlots()[k].slot, k);
+  }
+}
+
+TEST_F(DriverTest, EmptyInputFillsEverySlot) {
+  const Conversion c = Convert(u"");
+  EXPECT_TRUE(c.mid.empty() && c.sorih.empty() && c.ipa.empty() && c.kana.empty());
+  for (int k = 0; k < kStepCount; ++k) {
+    EXPECT_FALSE(StepName[k].empty()) << "slot " << k;
+    EXPECT_EQ(StepFlg[k], k == 0 || k == 41 || k == 42) << "slot " << k;
+    EXPECT_TRUE(StepStr[k].empty()) << "slot " << k;
+  }
+}
+
+TEST_F(DriverTest, OneConversionLeavesNothingOfTheLast) {
+  Convert(u"국물이 맛있어요");
+  Convert(u"가");
+  for (int k = 0; k < kStepCount; ++k) EXPECT_EQ(U8(StepStr[k]), "가") << "slot " << k;
+}
+
+TEST_F(DriverTest, PlaceholdersRoundTrip) {
+  const std::u16string marks = u"'\"\u201C\u201D\u2018\u2019()[]";
+  EXPECT_EQ(VsRestore(VsFilter(marks)), marks);
+  EXPECT_EQ(VsFilter(u"(가)"), u"\u02C8 가 \u02CC");
+  EXPECT_EQ(VsFilter(u"'가'"), u" \u01C1 가 \u01C1 ");
+  // A placeholder the user typed comes back as its mark.
+  EXPECT_EQ(VsRestore(u"\u02C8 가"), u"(가");
+}
+
+TEST_F(DriverTest, BracketedWordsComeBackWithoutExtraSpaces) {
+  const std::u16string in = u"책(冊)을 \"읽다\" [가] ‘나’";
+  const Conversion c = Convert(in);
+  EXPECT_EQ(U8(VsRestore(c.mid)), U8(in));
+  EXPECT_EQ(U8(StepStr[0]), U8(in));
+  for (int k = 1; k <= 40; ++k)
+    EXPECT_EQ(StepStr[k].find(u"\u02C8"), std::u16string::npos) << "slot " << k << " shows a placeholder";
+  EXPECT_EQ(U8(StepStr[42]), U8(c.sorih));
+  EXPECT_NE(c.sorih.find(u"(冊)"), std::u16string::npos) << U8(c.sorih);
+}
+
+TEST_F(DriverTest, TypedMarkersAreDroppedOnlyWhenPrepared) {
+  // μ and ^ steer the preparation tables and never reach the rules; with the
+  // preparation skipped the text is taken as it is.
+  EXPECT_EQ(U8(Convert(u"가μ나^다", true).sorih), "가나다");
+  EXPECT_EQ(U8(Convert(u"가μ나^다", false).sorih), "가μ나^다");
+  EXPECT_EQ(U8(StepStr[3]), "가μ나^다");  // the preparation still shows them
+}
+
+TEST_F(DriverTest, UnpreparedConversionStartsFromTheFilteredInput) {
+  test::WriteTable(dir_ / "KRspecial.txt", {u"1,가,나"});
+  const Conversion prepared = Convert(u"(가)", true);
+  EXPECT_EQ(U8(VsRestore(prepared.mid)), "(나)");
+  EXPECT_EQ(U8(prepared.sorih), "(나)");
+  const Conversion raw = Convert(u"(가)", false);
+  EXPECT_EQ(U8(StepStr[1]), "(나)");  // slots 1-3 still show the preparation
+  EXPECT_EQ(U8(VsRestore(raw.mid)), "(가)");
+  EXPECT_EQ(U8(StepStr[4]), "(가)");
+  EXPECT_EQ(U8(raw.sorih), "(가)");
+}
+
+TEST_F(DriverTest, StemBarIsKeptInMidAndRemovedFromTheReading) {
+  test::WriteTable(dir_ / "RieulGokan.txt", {u"1,알,"});
+  const Conversion c = Convert(u"알지만");
+  EXPECT_EQ(U8(c.mid), "알|지만");
+  EXPECT_EQ(c.sorih.find(u'|'), std::u16string::npos);
+  // Converting the prepared text again without preparation gives the same.
+  const Conversion again = Convert(VsRestore(c.mid), false);
+  EXPECT_EQ(U8(again.sorih), U8(c.sorih));
+}
+
+TEST_F(DriverTest, UnchangedSlotsRepeatTheTextBefore) {
+  Convert(u"가나 다라");
+  for (int k = 1; k <= 40; ++k) {
+    EXPECT_FALSE(StepFlg[k]) << "slot " << k;
+    EXPECT_EQ(U8(StepStr[k]), "가나 다라") << "slot " << k;
+  }
+}
+
+TEST_F(DriverTest, AnyTextConvertsWithoutLoss) {
+  const std::u16string cases[] = {
+      u"😀 emoji 𝄞 and 漢字",          // surrogate pairs must survive whole
+      u"ㅋㅋ ㄱㄴㄷ ㅏ",                 // compatibility jamo
+      u"\u1100\u1161!\u11A8 \u1112",  // stray conjoining jamo
+      u"QJ@XVZ Φ $ | μ ^",            // markers and the old placeholder typed by the user
+      u"Ulrich 123 abc",
+      u"\u200B\t\r\n",
+  };
+  for (const auto& in : cases) {
+    const Conversion c = Convert(in, false);
+    const std::string s = U8(c.sorih);
+    EXPECT_EQ(s.find("\xEF\xBF\xBD"), std::string::npos) << "split surrogate in " << U8(in);
+  }
+  EXPECT_EQ(U8(Convert(u"😀 emoji 𝄞").sorih), "😀 emoji 𝄞");
+  EXPECT_EQ(U8(Convert(u"Ulrich QJ@XVZ").sorih), "Ulrich QJ@XVZ");
+}
+
+TEST_F(DriverTest, LargeTextConverts) {
+  std::u16string big;
+  while (big.size() < (1u << 20)) big += u"국물이 맛있어요. 한국어 발음 (연습) \"따라\" 해요!\n";
+  Conversion c = Convert(big);
+  EXPECT_GT(c.sorih.size(), big.size() / 2);
+}
+
+TEST_F(DriverTest, RunawayWordListStopsWithAClearError) {
+  // Each row doubles the text: 40 rows would need 2^40 characters.
+  std::vector<std::u16string> rows;
+  for (int i = 0; i < 40; ++i) rows.push_back(u"1,가,가가");
+  test::WriteTable(dir_ / "KRspecial.txt", rows);
+  std::u16string mid, sorih, ipa, kana;
+  try {
+    GetPronun(true, u"가", mid, sorih, ipa, kana);
+    FAIL() << "expected TextTooLongError";
+  } catch (const TextTooLongError& e) {
+    EXPECT_NE(std::string(e.what()).find("word list"), std::string::npos);
+  }
+  // The guard is lifted again for the next conversion.
+  test::WriteTable(dir_ / "KRspecial.txt", {});
+  BeginTableCheck();
+  EXPECT_EQ(U8(Convert(u"가").sorih), "가");
+}
+
+TEST_F(DriverTest, InitEngineSetsTheOptionStartValues) {
+  HFstMuonFlg = true;
+  Geki_h_Flg = Ji_Flg = DV_S_Flg = RMHTsuFlg = false;
+  InitEngine();
+  EXPECT_FALSE(HFstMuonFlg);
+  EXPECT_TRUE(Geki_h_Flg && Ji_Flg && DV_S_Flg && RMHTsuFlg);
+}
+
+}  // namespace
