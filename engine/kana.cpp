@@ -1,1 +1,155 @@
 #include "kana.h"
+
+#include <string_view>
+
+#include "driver.h"
+#include "notation.h"
+#include "replace_list.h"
+
+namespace sorimal {
+
+namespace {
+
+// The fifteen kana rows, named by their ㅏ cell.
+enum Row { Ka, Ga, Na, Ta, Da, Ra, Ma, Pa, Ba, Sa, A, Cha, Dja, Ja, Ha, kRowCount };
+
+// One line per vowel in jamo order (ㅏ ㅐ ㅑ ... ㅣ), one cell per row. Korean
+// has more vowels than Japanese, so several columns share a spelling (ㅐ ㅔ
+// both ケ). "long/short": the diphthongs ㅘ ㅙ ㅚ ㅝ ㅞ after some consonants
+// have a careful spelling (돼 トゥェ) and a short one closer to everyday speech
+// (돼 テ); DV_S_Flg picks the short one.
+constexpr int kVowelCount = 21;
+constexpr std::u16string_view kCells[kVowelCount][kRowCount] = {
+    // カ   ガ     ナ     タ     ダ     ラ     マ     パ     バ     サ     ア     チャ    ヂャ    ジャ    ハ
+    {u"カ", u"ガ", u"ナ", u"タ", u"ダ", u"ラ", u"マ", u"パ", u"バ", u"サ", u"ア", u"チャ", u"ヂャ", u"ジャ", u"ハ"},  // ㅏ
+    {u"ケ", u"ゲ", u"ネ", u"テ", u"デ", u"レ", u"メ", u"ペ", u"ベ", u"セ", u"エ", u"チェ", u"ヂェ", u"ジェ", u"ヘ"},  // ㅐ
+    {u"キャ", u"ギャ", u"ニャ", u"テャ", u"デャ", u"リャ", u"ミャ", u"ピャ", u"ビャ", u"シャ", u"ヤ", u"チャ", u"ヂャ", u"ジャ",
+     u"ヒャ"},                                                                                                      // ㅑ
+    {u"ケ", u"ゲ", u"ニェ", u"テ", u"デ", u"レ", u"メ", u"ペ", u"ベ", u"セ", u"イェ", u"チェ", u"ヂェ", u"ジェ", u"ヘ"},  // ㅒ
+    {u"コ", u"ゴ", u"ノ", u"ト", u"ド", u"ロ", u"モ", u"ポ", u"ボ", u"ソ", u"オ", u"チョ", u"ヂョ", u"ジョ", u"ホ"},  // ㅓ
+    {u"ケ", u"ゲ", u"ネ", u"テ", u"デ", u"レ", u"メ", u"ペ", u"ベ", u"セ", u"エ", u"チェ", u"ヂェ", u"ジェ", u"ヘ"},  // ㅔ
+    {u"キョ", u"ギョ", u"ニョ", u"テョ", u"デョ", u"リョ", u"ミョ", u"ピョ", u"ビョ", u"ショ", u"ヨ", u"チョ", u"ヂョ", u"ジョ",
+     u"ヒョ"},                                                                                                        // ㅕ
+    {u"ケ", u"ゲ", u"ネ", u"テ", u"デ", u"レ", u"メ", u"ペ", u"ベ", u"セ", u"イェ", u"チェ", u"ヂェ", u"ジェ", u"ヘ"},  // ㅖ
+    {u"コ", u"ゴ", u"ノ", u"ト", u"ド", u"ロ", u"モ", u"ポ", u"ボ", u"ソ", u"オ", u"チョ", u"ヂョ", u"ジョ", u"ホ"},  // ㅗ
+    {u"クヮ", u"グヮ", u"ヌヮ/ナ", u"トヮ", u"ドヮ", u"ルヮ", u"ムヮ", u"ポァ/パ", u"ボァ/バ", u"スヮ", u"ワ", u"チュヮ", u"ヂュヮ",
+     u"ジュヮ", u"ファ"},  // ㅘ
+    {u"クェ/ケ", u"グェ/ゲ", u"ヌェ", u"トゥェ/テ", u"ドゥェ/デ", u"ルェ", u"ムェ", u"プェ/ペ", u"ブェ/ベ", u"スェ", u"ウェ",
+     u"チュェ/チェ", u"ヂュェ/ヂェ", u"ジュェ/ジェ", u"フェ"},  // ㅙ
+    {u"クェ/ケ", u"グェ/ゲ", u"ヌェ", u"トゥェ/テ", u"ドゥェ/デ", u"ルェ", u"ムェ", u"プェ/ペ", u"ブェ/ベ", u"スェ", u"ウェ",
+     u"チュェ/チェ", u"ヂュェ/ヂェ", u"ジュェ/ジェ", u"フェ"},  // ㅚ
+    {u"キョ", u"ギョ", u"ニョ", u"テョ", u"デョ", u"リョ", u"ミョ", u"ピョ", u"ビョ", u"ショ", u"ヨ", u"チョ", u"ヂョ", u"ジョ",
+     u"ヒョ"},                                                                                                   // ㅛ
+    {u"ク", u"グ", u"ヌ", u"トゥ", u"ドゥ", u"ル", u"ム", u"プ", u"ブ", u"ス", u"ウ", u"チュ", u"ヂュ", u"ジュ", u"フ"},  // ㅜ
+    {u"クォ", u"グォ", u"ヌォ", u"トゥォ/トォ", u"ドゥォ/ドォ", u"ルォ", u"ムォ", u"プォ", u"ブォ", u"スォ", u"ウォ", u"チュォ/チョ",
+     u"ヂュォ/ヂョ", u"ジュォ/ジョ", u"フォ"},  // ㅝ
+    {u"クェ/ケ", u"グェ/ゲ", u"ヌェ", u"トゥェ/テ", u"ドゥェ/デ", u"ルェ", u"ムェ", u"プェ/ペ", u"ブェ/ベ", u"スェ", u"ウェ",
+     u"チュェ/チェ", u"ヂュェ/ヂェ", u"ジュェ/ジェ", u"フェ"},  // ㅞ
+    {u"クィ", u"グィ", u"ヌィ", u"トゥィ", u"ドゥィ", u"ルィ", u"ムィ", u"プィ", u"ブィ", u"シュィ", u"ウィ", u"チュィ", u"ヂュィ",
+     u"ジュィ", u"フィ"},  // ㅟ
+    {u"キュ", u"ギュ", u"ニュ", u"テュ", u"ディュ", u"リュ", u"ミュ", u"ピュ", u"ビュ", u"シュ", u"ユ", u"チュ", u"ヂュ", u"ジュ",
+     u"ヒュ"},                                                                                                     // ㅠ
+    {u"ク", u"グ", u"ヌ", u"トゥ", u"ドゥ", u"ル", u"ム", u"プ", u"ブ", u"ス", u"ウ", u"チュ", u"ヂュ", u"ジュ", u"フ"},  // ㅡ
+    {u"キ", u"ギ", u"ニ", u"ティ", u"ドゥィ", u"リ", u"ミ", u"ピ", u"ビ", u"シ", u"ウィ", u"チ", u"ヂ", u"ジ", u"ヒ"},  // ㅢ
+    {u"キ", u"ギ", u"ニ", u"ティ", u"ディ", u"リ", u"ミ", u"ピ", u"ビ", u"シ", u"イ", u"チ", u"ヂ", u"ジ", u"ヒ"},    // ㅣ
+};
+
+enum Mark { Plain, Tense, Aspirated };
+
+// Which row a leading consonant takes. Only the lax ㄱ ㄷ ㅂ ㅈ are voiced
+// between voiced sounds (가방 カバン); tense and aspirated ones never are.
+struct Initial {
+  char16_t jamo;  // compatibility jamo
+  Row voiceless;
+  Row voiced;
+  Mark mark;
+};
+constexpr Initial kInitials[] = {
+    {u'ㄱ', Ka, Ga, Plain},  {u'ㄲ', Ka, Ka, Tense},      {u'ㄴ', Na, Na, Plain},      {u'ㄷ', Ta, Da, Plain},
+    {u'ㄸ', Ta, Ta, Tense},  {u'ㄹ', Ra, Ra, Plain},      {u'ㅁ', Ma, Ma, Plain},      {u'ㅂ', Pa, Ba, Plain},
+    {u'ㅃ', Pa, Pa, Tense},  {u'ㅅ', Sa, Sa, Plain},      {u'ㅆ', Sa, Sa, Tense},      {u'ㅇ', A, A, Plain},
+    {u'ㅈ', Cha, Dja, Plain}, {u'ㅉ', Cha, Cha, Tense},   {u'ㅊ', Cha, Cha, Aspirated}, {u'ㅋ', Ka, Ka, Aspirated},
+    {u'ㅌ', Ta, Ta, Aspirated}, {u'ㅍ', Pa, Pa, Aspirated}, {u'ㅎ', Ha, Ha, Plain},
+};
+
+struct Final {
+  char16_t jamo;
+  std::u16string_view kana;
+};
+// ㅂ is written ㇷ plus the semi-voiced mark; KanaSeiKei turns it into プ.
+constexpr Final kFinals[] = {
+    {u'ㄱ', u"ㇰ"}, {u'ㄴ', u"ン"}, {u'ㄷ', u"ッ"}, {u'ㄹ', u"ㇽ"}, {u'ㅁ', u"ㇺ"}, {u'ㅂ', u"ㇷ\u309A"}, {u'ㅇ', u"ン"},
+};
+
+constexpr char16_t kSokuon = u'ッ';
+constexpr char16_t kAspirationMark = u'\u02B0';  // ʰ
+
+// The cell's spelling under the current DV_S_Flg.
+std::u16string_view Spelling(std::u16string_view cell) {
+  const size_t slash = cell.find(u'/');
+  if (slash == std::u16string_view::npos) return cell;
+  return DV_S_Flg ? cell.substr(slash + 1) : cell.substr(0, slash);
+}
+
+// Steps that merge sokuon, in this order: a final ㄱ or ㄷ already closes the
+// syllable the way the tense initial does (국까 クㇰカ, not クㇰッカ; 갇따 カッタ);
+// the final ㅂ becomes プ only afterwards, so 밥빠 keeps its ッ (パプッパ);
+// a ン before ッ absorbs it (안따 アンタ). Other finals keep the ッ (살까 サㇽッカ).
+void MergeSokuon(std::u16string& s) {
+  static const ReplaceList merges({
+      {u"ㇰッ", u"ㇰ"},
+      {u"ッッ", u"ッ"},
+      {u"ㇷ\u309A", u"プ"},
+      {u"ンッ", u"ン"},
+  });
+  merges.apply(s);
+}
+
+}  // namespace
+
+std::u16string GetFstConsKana(bool Usei_flg, bool /*Shi_flg*/, char16_t c1, char16_t cc) {
+  const Initial* initial = nullptr;
+  for (const Initial& i : kInitials)
+    if (getFst(i.jamo) == c1) initial = &i;
+  if (initial == nullptr) return {};
+
+  Row row = Usei_flg ? initial->voiced : initial->voiceless;
+  if (row == Dja && Ji_Flg) row = Ja;  // voiced ㅈ: 아저씨 アジョッシ rather than アヂョッシ
+
+  std::u16string cell;
+  if (isVowel(cc)) cell = Spelling(kCells[cc - kVowelFirst][row]);
+
+  if (initial->mark == Tense && !cell.empty()) cell.insert(cell.begin(), kSokuon);  // 까 ッカ
+  if (initial->mark == Aspirated && Geki_h_Flg) {
+    // The h goes right after the consonant's kana, inside a 拗音: 차 チʰャ.
+    cell.insert(cell.empty() ? 0 : 1, 1, kAspirationMark);
+  }
+  return cell;
+}
+
+std::u16string GetPatKana(char16_t c1) {
+  for (const Final& f : kFinals)
+    if (getPat(f.jamo) == c1) return std::u16string(f.kana);
+  return {};
+}
+
+std::u16string KanaSeiKei(std::u16string s1) {
+  MergeSokuon(s1);
+  if (RMHTsuFlg) {
+    // A tense initial at the start of a word has no preceding syllable to
+    // close, so its ッ is not heard: 까 カ, but 빠빠 パッパ.
+    s1 = u" " + s1 + u" ";
+    ReplaceStr(s1, u" ッ", u" ");
+    s1.erase(0, 1);
+    s1.pop_back();
+  }
+  return s1;
+}
+
+std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart) {
+  MergeSokuon(run);
+  if (RMHTsuFlg && atWordStart && !run.empty() && run.front() == kSokuon) run.erase(0, 1);
+  return run;
+}
+
+}  // namespace sorimal

@@ -1,12 +1,169 @@
-// PLACEHOLDER until the transcription is written.
 #include "transcription.h"
 
+#include <string_view>
+#include <vector>
+
+#include "kana.h"
+#include "notation.h"
+
 namespace sorimal {
+
+namespace {
+
+// ˀ marks the tense (glottalised) consonants, ʰ the aspirated ones. Only the
+// lax ㄱ ㄷ ㅂ ㅈ have a voiced form: 가방 kabaŋ. ㅅ ㅆ are palatal before
+// i and j: 시 ʃi, 씨 ˀʃi. Initial ㄹ is always r; ㅇ is silent as an initial.
+struct Initial {
+  char16_t jamo;  // compatibility jamo
+  std::u16string_view plain;
+  std::u16string_view voiced;   // empty: same as plain
+  std::u16string_view palatal;  // empty: same as plain
+};
+constexpr Initial kInitials[] = {
+    {u'ㄱ', u"k", u"g", u""},
+    {u'ㄲ', u"ˀk", u"", u""},
+    {u'ㄴ', u"n", u"", u""},
+    {u'ㄷ', u"t", u"d", u""},
+    {u'ㄸ', u"ˀt", u"", u""},
+    {u'ㄹ', u"r", u"", u""},
+    {u'ㅁ', u"m", u"", u""},
+    {u'ㅂ', u"p", u"b", u""},
+    {u'ㅃ', u"ˀp", u"", u""},
+    {u'ㅅ', u"s", u"", u"ʃ"},
+    {u'ㅆ', u"ˀs", u"", u"ˀʃ"},
+    {u'ㅇ', u"", u"", u""},
+    {u'ㅈ', u"ʧ", u"ʤ", u""},
+    {u'ㅉ', u"ˀʧ", u"", u""},
+    {u'ㅊ', u"ʧʰ", u"", u""},
+    {u'ㅋ', u"kʰ", u"", u""},
+    {u'ㅌ', u"tʰ", u"", u""},
+    {u'ㅍ', u"pʰ", u"", u""},
+    {u'ㅎ', u"h", u"", u""},
+};
+
+// In jamo order ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ ㅠ ㅡ ㅢ ㅣ; ㅚ is
+// pronounced like ㅞ, we.
+constexpr std::u16string_view kVowels[] = {
+    u"a", u"ɛ", u"ja", u"jɛ", u"ɔ", u"e", u"jɔ", u"je", u"o", u"wa", u"wɛ",
+    u"we", u"jo", u"u", u"wɔ", u"we", u"wi", u"ju", u"ɯ", u"ɯi", u"i",
+};
+
+// After final-consonant neutralisation only these seven finals remain; the
+// stops are unreleased: 국 kuᵏ, 밥 paᵖ.
+struct Final {
+  char16_t jamo;
+  std::u16string_view ipa;
+};
+constexpr Final kFinals[] = {
+    {u'ㄱ', u"ᵏ"}, {u'ㄴ', u"n"}, {u'ㄷ', u"ᵗ"}, {u'ㄹ', u"l"}, {u'ㅁ', u"m"}, {u'ㅂ', u"ᵖ"}, {u'ㅇ', u"ŋ"},
+};
+
+constexpr char16_t kLeadS = 0x1109, kLeadSS = 0x110A;
+constexpr char16_t kLeadG = 0x1100, kLeadD = 0x1103, kLeadB = 0x1107, kLeadJ = 0x110C;
+
+// ㅅ ㅆ before ㅣ ㅑ ㅕ ㅛ ㅠ are palatal; ㅒ ㅖ ㅟ ㅢ are not (섀 sjɛ, 쉬 swi).
+bool IsPalatalS(char16_t c1, char16_t cc) {
+  if (c1 != kLeadS && c1 != kLeadSS) return false;
+  return cc == getSnd(u'ㅣ') || cc == getSnd(u'ㅑ') || cc == getSnd(u'ㅕ') || cc == getSnd(u'ㅛ') ||
+         cc == getSnd(u'ㅠ');
+}
+
+// A lax consonant is voiced between voiced sounds: after a vowel or after a
+// final ㄴ ㅁ ㄹ ㅇ (한구거 hangugɔ). After a stop final, a space, a line break
+// or any other character it is voiceless: 바 다 pa ta.
+bool IsVoicedPosition(char16_t ca) {
+  return isVowel(ca) || ca == getPat(u'ㄴ') || ca == getPat(u'ㅁ') || ca == getPat(u'ㄹ') || ca == getPat(u'ㅇ');
+}
+
+}  // namespace
+
+std::u16string GetFstConsIPA(bool Usei_flg, bool Shi_flg, char16_t c1) {
+  for (const Initial& i : kInitials) {
+    if (getFst(i.jamo) != c1) continue;
+    if (Usei_flg && !i.voiced.empty()) return std::u16string(i.voiced);
+    if (Shi_flg && !i.palatal.empty()) return std::u16string(i.palatal);
+    return std::u16string(i.plain);
+  }
+  return {};
+}
+
+std::u16string GetVowelIPA(char16_t c1) {
+  if (!isVowel(c1)) return {};
+  return std::u16string(kVowels[c1 - kVowelFirst]);
+}
+
+std::u16string GetPatIPA(char16_t c1) {
+  for (const Final& f : kFinals)
+    if (getPat(f.jamo) == c1) return std::u16string(f.ipa);
+  return {};
+}
+
+std::u16string IPASeikei(std::u16string s1) {
+  ReplaceStr(s1, u"lr", u"ll");
+  return s1;
+}
 
 void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& kana, std::u16string& usei) {
   ipa.clear();
   kana.clear();
-  usei.assign(s1.size(), u'1');
+  usei.clear();
+
+  // The jamo string of s1 between two spaces in front and one behind, so that
+  // every jamo has a previous and a next character. fromSyllable tells which
+  // jamo came out of a precomposed syllable: a stray vowel or final jamo in s1
+  // still needs its own digit to keep usei aligned with s1.
+  std::u16string t = u"  ";
+  std::vector<bool> fromSyllable(2, false);
+  for (char16_t u : s1) {
+    if (isSyllable(u)) {
+      const std::u16string parts = GetKumiHan(u);
+      t += parts;
+      fromSyllable.insert(fromSyllable.end(), parts.size(), true);
+    } else {
+      t += u;
+      fromSyllable.push_back(false);
+    }
+  }
+  t += u' ';
+
+  // Generated pieces collect in a run until a character of the user's own
+  // text is copied; the clean-ups run on each run only, so they never rewrite
+  // what the user typed (Ulrich stays Ulrich, a typed ッ stays).
+  std::u16string ipaRun, kanaRun;
+  bool runAtWordStart = true;
+  const auto flush = [&] {
+    ipa += IPASeikei(std::move(ipaRun));
+    kana += KanaSeiKeiRun(std::move(kanaRun), runAtWordStart);
+    ipaRun.clear();
+    kanaRun.clear();
+  };
+
+  for (size_t i = 2; i + 1 < t.size(); ++i) {
+    const char16_t c1 = t[i], ca = t[i - 1], cc = t[i + 1];
+    if (isLead(c1)) {
+      const bool Shi_flg = IsPalatalS(c1, cc);
+      const bool Usei_flg = IsVoicedPosition(ca);
+      ipaRun += GetFstConsIPA(Usei_flg, Shi_flg, c1);
+      kanaRun += GetFstConsKana(Usei_flg, Shi_flg, c1, cc);
+      const bool lax = c1 == kLeadG || c1 == kLeadD || c1 == kLeadB || c1 == kLeadJ;
+      usei += (lax && Usei_flg) ? u'2' : u'1';
+    } else if (isVowel(c1)) {
+      ipaRun += GetVowelIPA(c1);  // its kana came with the leading consonant
+      if (!fromSyllable[i]) usei += u'1';
+    } else if (isTail(c1)) {
+      ipaRun += GetPatIPA(c1);
+      kanaRun += GetPatKana(c1);
+      if (!fromSyllable[i]) usei += u'1';
+    } else {
+      // Copied unit by unit, so a surrogate pair arrives whole and gets "00".
+      flush();
+      ipa += c1;
+      kana += c1;
+      usei += u'0';
+      runAtWordStart = c1 == u' ';
+    }
+  }
+  flush();
 }
 
 }  // namespace sorimal
