@@ -1,26 +1,147 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// Tensification that the sounds alone do not predict: it depends on the word
+// (the suffix of a compound, a Sino-Korean word, a future attributive form),
+// so each case comes from a word list and runs on composed syllables, before
+// the general tensification of the jamo cascade.
+//
+// Each rule puts one space in front of the text, so that a row whose pattern
+// begins with a space (a word start) also matches at the start of the text,
+// and takes that space away again at the end.
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
+namespace {
+
+// Removes the space the rule put in front (or one the text began with, if a
+// row consumed the padding).
+void TrimFront(std::u16string& s) {
+  if (!s.empty() && s.front() == u' ') s.erase(0, 1);
+}
+
+bool ApplyFrontPadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+  output = u' ' + input;
+  list.apply(output);
+  TrimFront(output);
+  return output != input;
+}
+
+// Field 3 of the future-attributive forms (the list's field 2 is a free
+// comment column); an empty form is left out, it would match everywhere.
+std::vector<std::u16string> FutureForms(const ParsedTable& t) {
+  std::vector<std::u16string> forms;
+  for (const Row* r : t.rows(3))
+    if (!(*r)[2].empty()) forms.push_back((*r)[2]);
+  return forms;
+}
+
+// The texts that stand directly before the word that gets tense, in the order
+// they are tried. A form listed with a leading space must start a word; for
+// it the negated spellings written together with the verb (안갈 데, 못갈 데)
+// come first, then the form itself with its space. A form without a space is
+// tried once, in the first round.
+std::vector<std::u16string> FuturePrefixes(const std::vector<std::u16string>& forms) {
+  std::vector<std::u16string> out;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const std::u16string& f : forms) {
+      if (f.front() != u' ') {
+        if (pass == 0) out.push_back(f);
+      } else if (pass == 0) {
+        out.push_back(u"안" + f.substr(1));
+      } else if (pass == 1) {
+        out.push_back(u"못" + f.substr(1));
+      } else {
+        out.push_back(f);
+      }
+    }
+  }
+  return out;
+}
+
+// Plain initial consonants and their tense partners.
+constexpr std::array<std::pair<char16_t, char16_t>, 5> kTense = {
+    {{u'ㄱ', u'ㄲ'}, {u'ㄷ', u'ㄸ'}, {u'ㅂ', u'ㅃ'}, {u'ㅅ', u'ㅆ'}, {u'ㅈ', u'ㅉ'}}};
+// After ㄹ in a Sino-Korean word only the coronals turn tense.
+constexpr std::array<std::pair<char16_t, char16_t>, 3> kTenseAfterRieul = {
+    {{u'ㄷ', u'ㄸ'}, {u'ㅅ', u'ㅆ'}, {u'ㅈ', u'ㅉ'}}};
+
+}  // namespace
+
+// Compounds whose suffix begins tense: 문법 is read 문뻡. Whole-word rows.
 bool func_NouonSetsubiji(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonSetsubijiFile}, [](const auto& t) {
+    ReplaceList l;
+    for (const Row* r : t[0]->rows(3))
+      if (!(*r)[1].empty()) l.add((*r)[1], (*r)[2]);
+    return l;
+  });
+  return ApplyFrontPadded(list, input, output);
 }
 
+// Sino-Korean words whose first syllable ends in ㄹ tense a following ㄷ, ㅅ,
+// ㅈ: 발전 → 발쩐, 갈등 → 갈뜽, 일시 → 일씨 (but not ㄱ or ㅂ: 발견 stays).
+// The list names the two-syllable words; the tense form is derived here.
 bool func_NouonKanjigo(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonKanjigoFile}, [](const auto& t) {
+    ReplaceList l;
+    for (const Row* r : t[0]->rows(2)) {
+      const std::u16string& word = (*r)[1];
+      if (word.size() != 2) continue;
+      std::u16string second = FuncNew(word.substr(1));
+      for (const auto& [plain, tense] : kTenseAfterRieul)
+        ReplaceStr(second, std::u16string(1, getFst(plain)), std::u16string(1, getFst(tense)));
+      std::u16string read = word.substr(0, 1) + FuncOne(second);
+      if (read != word) l.add(word, std::move(read));
+    }
+    return l;
+  });
+  return ApplyFrontPadded(list, input, output);
 }
 
+// The future attributive ㄹ tenses the consonant after it. Written together
+// with a frequent word the whole word is replaced from the list (할수 → 할쑤).
 bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonRFutureFile, &NouonRFrequentFile}, [](const auto& t) {
+    std::vector<std::pair<std::u16string, std::u16string>> words;
+    for (const Row* r : t[1]->rows(3))
+      if (!(*r)[1].empty()) words.emplace_back((*r)[1], (*r)[2]);
+    ReplaceList l;
+    for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0])))
+      for (const auto& [word, tense] : words) l.add(x + word, x + tense);
+    return l;
+  });
+  return ApplyFrontPadded(list, input, output);
 }
 
+// After a space the future attributive tenses the first consonant of any
+// word: 할 거야 → 할 꺼야, 갈 데 → 갈 떼. A word starting with ㅎ, ㄴ, ㅁ or a
+// vowel has no tense partner and stays.
 bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  // Matched on the jamo string, so the consonant is the next word's leading
+  // consonant whatever its vowel.
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonRFutureFile}, [](const auto& t) {
+    ReplaceList l;
+    for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0]))) {
+      const std::u16string z = FuncNew(x) + u' ';
+      for (const auto& [plain, tense] : kTense) l.add(z + getFst(plain), z + getFst(tense));
+    }
+    return l;
+  });
+  std::u16string j = FuncNew(u' ' + input);
+  list.apply(j);
+  output = FuncOne(j);
+  TrimFront(output);
+  return output != input;
 }
 
 }  // namespace sorimal

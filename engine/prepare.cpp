@@ -1,21 +1,90 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// Input preparation: special readings, protection of easily confused words and
+// word-spacing adjustment, each driven by a word list, before any sound change.
+#include <array>
+#include <string_view>
+
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
+namespace {
+
+// The (field 2, field 3) pairs of the enabled rows, in file order. A row with
+// an empty field 2 is left out: an empty pattern would rewrite every word.
+std::vector<Replacement> RowPairs(const ParsedTable& t) {
+  std::vector<Replacement> pairs;
+  for (const Row* r : t.rows(3))
+    if (!(*r)[1].empty()) pairs.push_back({(*r)[1], (*r)[2]});
+  return pairs;
+}
+
+ReplaceList SimpleList(const ParsedTable& t) { return ReplaceList(RowPairs(t)); }
+
+// Drops the space the step put in front and then the one it put behind.
+void TrimPadding(std::u16string& s) {
+  if (!s.empty() && s.front() == u' ') s.erase(0, 1);
+  if (!s.empty() && s.back() == u' ') s.pop_back();
+}
+
+// A verb stem ending in ㄹ followed by these endings looks like the future
+// attributive ㄹ, whose next consonant is tense (할게 is read 할께), yet 알게
+// and 알지 않아 keep a plain ㄱ and ㅈ. The bar after the stem (알|지 않아)
+// keeps the two syllables from matching any two-syllable pattern; the driver
+// removes it before composing the reading.
+constexpr std::array<std::u16string_view, 6> kRieulEndings = {u"지 않", u"지 마", u"지 말", u"지 못", u"지만", u"게"};
+
+}  // namespace
+
 bool KRspecial(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&KRspecialFile}, [](const auto& t) { return SimpleList(*t[0]); });
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
 bool TempProtect(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  // The confused-word rows come first; the stems then see their result.
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&TempProtectFile, &RieulGokanFile}, [](const auto& t) {
+    std::vector<Replacement> pairs = RowPairs(*t[0]);
+    for (const Row* r : t[1]->rows(3)) {
+      const std::u16string& stem = (*r)[1];
+      if (stem.empty()) continue;  // would mark every ending in the text
+      for (std::u16string_view ending : kRieulEndings)
+        pairs.push_back({stem + std::u16string(ending), stem + u'|' + std::u16string(ending)});
+    }
+    return ReplaceList(std::move(pairs));
+  });
+  // The spaces at both ends let a row use a space for a word boundary at the
+  // very start or end of the text.
+  output = u' ' + input + u' ';
+  list.apply(output);
+  TrimPadding(output);
+  return output != input;
 }
 
 bool DelWakachi(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  // Rows are matched on the jamo string, with their compatibility consonants
+  // standing for final consonants: the row ㄹ 거 → ㄹ거 joins 할 거야 into
+  // 할거야 for any syllable ending in ㄹ.
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&RemoveWakachi1File}, [](const auto& t) {
+    std::vector<Replacement> pairs = RowPairs(*t[0]);
+    for (Replacement& p : pairs) {
+      p.find = FuncNewPat(p.find);
+      p.rep = FuncNewPat(p.rep);
+    }
+    return ReplaceList(std::move(pairs));
+  });
+  std::u16string j = FuncNew(u' ' + input + u' ');
+  list.apply(j);
+  output = FuncOne(j);
+  TrimPadding(output);
+  return output != input;
 }
 
 }  // namespace sorimal
