@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "driver.h"
+#include "report.h"
 #include "rule_tables.h"
 #include "utf.h"
 
@@ -191,6 +192,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         writeResult(out, o, convert(o, *text));
       }
+    }
+    if (!o.report.empty()) {
+      WorkHTMLFile = fs::path(o.report);
+      MakeWorkFile(GloIpa, GloKana);
     }
   } catch (const std::exception& e) {
     out.flush();

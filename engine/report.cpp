@@ -1,13 +1,28 @@
 #include "report.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "driver.h"
+#include "rule_tables.h"
+
 namespace sorimal {
 
 std::filesystem::path WorkHTMLFile;
-
-// PLACEHOLDER until the report is written.
-void MakeWorkFile(const std::u16string&, const std::u16string&) {}
+std::u16string MakerSiteURL = u"https://sorimal.example/";
 
 namespace {
+
+constexpr std::u16string_view kOpenRed = u"<span class=\"red\">";
+constexpr std::u16string_view kCloseRed = u"</span>";
+
+// The four characters that could be taken for markup. Every text goes through
+// here exactly once, where it is written, so the voicing step's ready-made
+// markup is never escaped a second time.
 void appendEscaped(std::u16string& out, char16_t c) {
   switch (c) {
     case u'&': out += u"&amp;"; break;
@@ -17,22 +32,193 @@ void appendEscaped(std::u16string& out, char16_t c) {
     default: out.push_back(c);
   }
 }
-}  // namespace
 
-// A run of voiced syllables is opened with a red span before its first
-// syllable and closed before the first syllable after it; a run reaching the
-// end of the text stays open (the paragraph closes it).
-std::u16string getRefNumUsei(const std::u16string& s1, const std::u16string& Useistr) {
+std::u16string escaped(std::u16string_view s) {
   std::u16string out;
+  out.reserve(s.size());
+  for (char16_t c : s) appendEscaped(out, c);
+  return out;
+}
+
+bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Writes s with every maximal run of marked code units in a red span. A
+// character outside the BMP is one pair of code units: it is highlighted
+// whole when either half is marked, so that no span starts or ends inside it.
+// A run reaching the end of s stays open; the enclosing paragraph ends it.
+std::u16string highlighted(const std::u16string& s, std::vector<bool> marked) {
+  for (size_t k = 0; k + 1 < s.size(); ++k) {
+    if (isHigh(s[k]) && isLow(s[k + 1])) {
+      const bool m = marked[k] || marked[k + 1];
+      marked[k] = marked[k + 1] = m;
+      ++k;
+    }
+  }
+  std::u16string out;
+  out.reserve(s.size() + 32);
   bool open = false;
-  for (size_t k = 0; k < s1.size(); ++k) {
-    const bool voiced = k < Useistr.size() && Useistr[k] == u'2';
-    if (voiced && !open) out += u"<span class=\"red\">";
-    if (!voiced && open) out += u"</span>";
-    open = voiced;
-    appendEscaped(out, s1[k]);
+  for (size_t k = 0; k < s.size(); ++k) {
+    if (marked[k] && !open) out += kOpenRed;
+    if (!marked[k] && open) out += kCloseRed;
+    open = marked[k];
+    appendEscaped(out, s[k]);
   }
   return out;
+}
+
+// The help page of each step slot; slots 0 and 42 have none.
+const char16_t* helpPage(int n) {
+  static const char16_t* const pages[42] = {
+      nullptr,
+      u"kspecial.html",                                                  // 1
+      u"removeWakachi.html",     u"removeWakachi.html",                  // 2, 3
+      u"susi.html",              u"nInsert.html",                        // 4, 5
+      u"muonka.html",            u"ryuonka.html",                        // 6, 7
+      u"nouonka.html",           u"nouonka.html",   u"nouonka.html",     // 8-10
+      u"nouonka.html",           u"nouonka.html",                        // 11, 12
+      u"wi3vars.html",           u"renonka.html",                        // 13, 14
+      u"muonka.html",            u"wi3vars.html",                        // 15, 16
+      u"kougaionka.html",        u"kougaionka.html",                     // 17, 18
+      u"kougaionka.html",        u"kougaionka.html",                     // 19, 20
+      u"muonka.html",            u"muonka.html",                         // 21, 22
+      u"renonka.html",                                                   // 23
+      u"gekionka.html",          u"gekionka.html",                       // 24, 25
+      u"nouonka.html",           u"nouonka.html",                        // 26, 27
+      u"ryuonka.html",           u"ryuonka.html",   u"ryuonka.html",     // 28-30
+      u"final7cons.html",                                                // 31
+      u"renonka.html",           u"renonka.html",                        // 32, 33
+      u"je2vars.html",           u"nouonka.html",                        // 34, 35
+      u"bionka.html",            u"bionka.html",    u"bionka.html",      // 36-38
+      u"gekionka.html",          u"final7cons.html",                     // 39, 40
+      u"yuseionka.html",                                                 // 41
+  };
+  return n >= 1 && n <= 41 ? pages[n] : nullptr;
+}
+
+// The voicing step's text is made by getRefNumUsei during the conversion and
+// is already page markup, escaped. Compared with the step before, it would be
+// escaped a second time; only a text with no markup and nothing escaped in it
+// (no '<', no '&') reads the same as plain text and can be compared.
+std::u16string voicingStepLine(const std::u16string& before, const std::u16string& voiced) {
+  if (voiced.find_first_of(u"<&") != std::u16string::npos) return voiced;
+  return getRefNumDef(before, voiced);
+}
+
+std::string utf16leWithMark(const std::u16string& text) {
+  std::string bytes;
+  bytes.reserve(2 + text.size() * 2);
+  bytes += "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+std::string systemReason(int err, const char* fallback) { return err ? std::strerror(err) : fallback; }
+
+// The page goes to a temporary file beside the target and replaces the
+// target only once it is complete, so a failed write leaves the old page.
+void writeWhole(const std::filesystem::path& target, const std::string& bytes) {
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  std::error_code ec;
+  {
+    errno = 0;
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw TableError(target, systemReason(errno, "cannot create the file"));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      const std::string reason = systemReason(errno, "write error");
+      std::filesystem::remove(temp, ec);
+      throw TableError(target, reason);
+    }
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw TableError(target, ec.message());
+  }
+}
+
+}  // namespace
+
+std::u16string getRefNumDef(const std::u16string& s0, const std::u16string& s1) {
+  // Texts of different length cannot be lined up: shown without highlight.
+  if (s0.size() != s1.size()) return escaped(s1);
+  std::vector<bool> marked(s1.size());
+  for (size_t k = 0; k < s1.size(); ++k) marked[k] = s0[k] != s1[k];
+  return highlighted(s1, std::move(marked));
+}
+
+// A run of voiced syllables is opened with a red span before its first
+// syllable and closed before the first syllable after it. The voicing string
+// has one digit per character; where it falls short, the character counts
+// as unvoiced.
+std::u16string getRefNumUsei(const std::u16string& s1, const std::u16string& Useistr) {
+  std::vector<bool> marked(s1.size());
+  for (size_t k = 0; k < s1.size(); ++k) marked[k] = k < Useistr.size() && Useistr[k] == u'2';
+  return highlighted(s1, std::move(marked));
+}
+
+std::u16string GetLinkDest(int n) {
+  std::u16string dest = u"\"";
+  if (const char16_t* page = helpPage(n)) dest += page;
+  dest += u"#rule";
+  const std::string num = std::to_string(n);
+  dest.append(num.begin(), num.end());
+  dest += u"\"";
+  return dest;
+}
+
+void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
+  std::vector<std::u16string> lines = {
+      u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+      u"\"http://www.w3.org/TR/html4/loose.dtd\">",
+      u"<html lang=\"ja\">",
+      u"<head>",
+      u"<meta http-equiv=\"Content-Type\" content=\"text/html;\">",
+      u"<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">",
+      u"<link rel=\"stylesheet\" href=\"banebo3.css\" type=\"text/css\">",
+      u"<title>Hangul Pronunciation</title>",
+      u"</head>",
+      u"<body>",
+      u"<p><a href=\"" + escaped(MakerSiteURL) + u"\"><img src=\"logo_8A.png\" align=\"top\" ></a></p>",
+      u"<h1>ハングル発音変化\u3000\uFF08<a href=\"general.html\" target=\"_blank\">変換方法</a>\uFF09</h1>",
+      u"<hr>",
+      u"<p class=\"basebun_name\">■元の文章：</p>",
+      u"<p class=\"basebun\"><span class=\"ko2\">" + escaped(StepStr[0]) + u"</span></p>",
+      u"<hr>",
+  };
+  for (int i = 1; i <= 41; ++i) {
+    if (!StepFlg[i]) continue;
+    lines.push_back(u"<p class=\"process_name\">・" + escaped(StepName[i]) + u": ---><a href=" + GetLinkDest(i) +
+                    u" target=\"_blank\">参照</a></p>");
+    lines.push_back(u"<p class=\"process\">" +
+                    (i == 41 ? voicingStepLine(StepStr[40], StepStr[41]) : getRefNumDef(StepStr[i - 1], StepStr[i])) +
+                    u"</p>");
+  }
+  lines.insert(lines.end(), {
+           u"<hr>",
+           u"<p class=\"result_name\">■読みハングル：</p>",
+           u"<p class=\"result\">" + escaped(StepStr[42]) + u"</p>",
+           u"<p class=\"result_name\">■発音記号：</p>",
+           u"<p class=\"result\"><span class=\"ipa\">" + escaped(pron) + u"</span></p>",
+           u"<p class=\"result_name\">■発音カナ：</p>",
+           u"<p class=\"result\"><span class=\"jp\">" + escaped(kana) + u"</span></p>",
+           u"</body>",
+           u"</html>",
+       });
+
+  std::u16string page;
+  for (const auto& line : lines) {
+    page += line;
+    page += u"\r\n";
+  }
+  writeWhole(WorkHTMLFile, utf16leWithMark(page));
 }
 
 }  // namespace sorimal

@@ -9,13 +9,23 @@ namespace sorimal {
 // The report file (SysFolder/StepFile.html), set at start-up.
 extern std::filesystem::path WorkHTMLFile;
 
+// The maker's web site, the link behind the logo at the top of the report.
+extern std::u16string MakerSiteURL;
+
 // Writes the report of the last conversion (the step trace) to WorkHTMLFile,
 // with the IPA and kana of that conversion. Throws TableError when the file
 // cannot be written.
 void MakeWorkFile(const std::u16string& pron, const std::u16string& kana);
 
+// s1 with the characters that differ from s0 highlighted (texts of unequal
+// length are not compared); every character of s1 is HTML-escaped.
+std::u16string getRefNumDef(const std::u16string& s0, const std::u16string& s1);
+
 // s1 with the characters whose voicing digit is "2" highlighted; every
 // character of s1 is HTML-escaped.
 std::u16string getRefNumUsei(const std::u16string& s1, const std::u16string& Useistr);
+
+// The help page and anchor of step slot n, in double quotes, for an href.
+std::u16string GetLinkDest(int n);
 
 }  // namespace sorimal
