@@ -1,26 +1,103 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// Whole words and phrases rewritten from word lists on composed syllables,
+// before the sound-driven rules of the jamo cascade see them: native numerals
+// before counters, ㄴ insertion, ㄴ + ㄹ that does not liquidize, and
+// tensification in native compounds.
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
+namespace {
+
+// The (field 2, field 3) pairs of the rows with one of the flags, in file
+// order. A row with an empty field 2 is left out: an empty pattern would
+// rewrite every word.
+std::vector<Replacement> RowPairs(const ParsedTable& t, std::initializer_list<std::u16string_view> flags = {u"1"}) {
+  std::vector<Replacement> pairs;
+  for (const Row* r : t.rows(3, flags))
+    if (!(*r)[1].empty()) pairs.push_back({(*r)[1], (*r)[2]});
+  return pairs;
+}
+
+bool ApplyTable(const std::filesystem::path& file, TableCache<ReplaceList>& cache, const std::u16string& input,
+                std::u16string& output) {
+  const ReplaceList& list = cache.get({&file}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
+  output = input;
+  list.apply(output);
+  return output != input;
+}
+
+// The hour counter: before it a number is read with a native numeral.
+constexpr std::u16string_view kHour = u"시";
+
+}  // namespace
+
+// Before counters a number is read with a native numeral: 1시 is 한시
+// (one o'clock), not 일시. Rows with flag 2 are hour readings: they are tried
+// first before 시, written together or with one space (1 시 also gives 한시),
+// and then, like the rows with flag 1, anywhere in the text. Row order decides
+// overlaps: once a short form is replaced, a longer form containing it listed
+// later is never found.
 bool func_KoyuSusi(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&KoyuSusiFile}, [](const auto& t) {
+    const std::vector<Replacement> hours = RowPairs(*t[0], {u"2"});
+    std::vector<Replacement> pairs;
+    for (const auto& [form, reading] : hours)
+      pairs.push_back({form + std::u16string(kHour), reading + std::u16string(kHour)});
+    for (const auto& [form, reading] : hours)
+      pairs.push_back({form + u' ' + std::u16string(kHour), reading + std::u16string(kHour)});
+    for (Replacement& p : RowPairs(*t[0], {u"1", u"2"})) pairs.push_back(std::move(p));
+    return ReplaceList(std::move(pairs));
+  });
+  // The spaces at both ends let a row use a space for a word boundary at the
+  // very start or end of the text.
+  output = u' ' + input + u' ';
+  list.apply(output);
+  if (!output.empty() && output.front() == u' ') output.erase(0, 1);
+  if (!output.empty() && output.back() == u' ') output.pop_back();
+  return output != input;
 }
 
+// ㄴ is inserted between the parts of a compound when the first ends in a
+// consonant and the second starts with 이, 야, 여, 요, 유: 솜이불 is read 솜니불. The list may write the
+// compound with a space (솜 이불); it then matches spaced and unspaced, and
+// both give the reading as listed.
 bool func_NInsert(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NInsertFile}, [](const auto& t) {
+    std::vector<Replacement> pairs = RowPairs(*t[0]);
+    const std::size_t listed = pairs.size();
+    for (std::size_t i = 0; i < listed; ++i) {
+      std::u16string joined = pairs[i].find;
+      std::erase(joined, u' ');
+      if (!joined.empty()) pairs.push_back({std::move(joined), pairs[i].rep});
+    }
+    return ReplaceList(std::move(pairs));
+  });
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
+// Words whose ㄴ + ㄹ is read ㄴ + ㄴ rather than ㄹ + ㄹ (의견란 is 의견난);
+// the list gives the form that the liquidization rules leave alone.
 bool func_NotRyuonNN(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  return ApplyTable(NotRyuonNNFile, cache, input, output);
 }
 
+// Native compounds whose second part begins tense (길가 is read 길까, 손등
+// 손뜽); the list gives the tensified form.
 bool func_KoyuGosei(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  return ApplyTable(KoyuGoseiFile, cache, input, output);
 }
 
 }  // namespace sorimal
