@@ -1,26 +1,156 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// Liaison: a final consonant moves to the next syllable when that syllable
+// starts with a vowel (its initial is the silent ㅇ).
+//
+// Two kinds. Before a vowel-initial particle or ending, and inside a word,
+// the written final itself moves, and of a double final only the second
+// consonant moves: 닭이 [달기], 값이 [갑씨], 앉아 [안자], 않아 [아나] (the ㅎ
+// is dropped). Before a vowel-initial word, and wherever a final still stands
+// before a vowel once every table has been applied, the final is first
+// reduced to the sound it has at the end of a word and that sound moves:
+// 옷안 [오단], 밖에 [바게]. The first kind runs earlier, so the second only
+// sees what the word lists did not name.
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
+namespace {
+
+// What a final and the silent ㅇ after it become when the written final moves
+// (jamo() shorthand: '-' marks a trailing consonant). ㄳ and ㅄ carry their ㅅ
+// over tense; ㄶ and ㅀ lose their ㅎ.
+struct Carry {
+  std::u16string_view tail, rep;
+};
+constexpr Carry kWrittenFinals[] = {
+    {u"-ㄱ", u"ㄱ"},    {u"-ㄲ", u"ㄲ"},    {u"-ㅋ", u"ㅋ"},    {u"-ㄳ", u"-ㄱㅆ"}, {u"-ㄺ", u"-ㄹㄱ"},
+    {u"-ㄷ", u"ㄷ"},    {u"-ㅅ", u"ㅅ"},    {u"-ㅆ", u"ㅆ"},    {u"-ㅈ", u"ㅈ"},    {u"-ㅊ", u"ㅊ"},
+    {u"-ㅌ", u"ㅌ"},    {u"-ㅂ", u"ㅂ"},    {u"-ㅍ", u"ㅍ"},    {u"-ㅄ", u"-ㅂㅆ"}, {u"-ㄼ", u"-ㄹㅂ"},
+    {u"-ㄿ", u"-ㄹㅍ"}, {u"-ㄴ", u"ㄴ"},    {u"-ㄵ", u"-ㄴㅈ"}, {u"-ㄶ", u"ㄴ"},    {u"-ㅁ", u"ㅁ"},
+    {u"-ㄻ", u"-ㄹㅁ"}, {u"-ㄹ", u"ㄹ"},    {u"-ㄽ", u"-ㄹㅅ"}, {u"-ㄾ", u"-ㄹㅌ"}, {u"-ㅀ", u"ㄹ"},
+};
+
+// The sound a final has at the end of a word, for the reduced liaison. ㄺ is
+// carried over as ㄱ and ㄼ as ㅂ. A final ㅇ never moves, and a final ㅎ
+// before a vowel has already been silenced.
+struct Representative {
+  char16_t rep;
+  std::u16string_view tails;
+};
+constexpr Representative kRepresentatives[] = {
+    {u'ㄱ', u"ㄱㄲㅋㄳㄺ"}, {u'ㄷ', u"ㄷㅅㅆㅈㅊㅌ"}, {u'ㅂ', u"ㅂㅍㅄㄼㄿ"},
+    {u'ㄴ', u"ㄴㄵㄶ"},     {u'ㅁ', u"ㅁㄻ"},         {u'ㄹ', u"ㄹㄽㄾㅀ"},
+};
+
+// Past tense forms whose ㅆ is carried over tense whether or not the ending
+// is listed: 있었다 [이썼다], 없었다 [업섰다], 먹었을 [머거쓸].
+constexpr std::u16string_view kPastForms[][2] = {
+    {u"있었", u"이썼"}, {u"없었", u"업섰"}, {u"았을", u"아쓸"}, {u"었을", u"어쓸"}, {u"였을", u"여쓸"},
+};
+
+constexpr char16_t kSilentIeung = 0x110B;
+constexpr char16_t kPhi = u'Φ';
+
+// An entry of a vowel-initial word list must start with a syllable whose
+// initial is the silent ㅇ; an empty one would match every final.
+bool StartsWithVowelSyllable(const std::u16string& entry) {
+  return !entry.empty() && isSyllable(entry[0]) && GetKumiHan(entry[0])[0] == kSilentIeung;
+}
+
+std::u16string Tail(char16_t compat) { return std::u16string(1, getPat(compat)); }
+std::u16string Lead(char16_t compat) { return std::u16string(1, getFst(compat)); }
+
+}  // namespace
+
+// Word-internal liaison from the word list, on composed text (웃음 → 우슴).
+// Occurrences at the end of a word are rewritten first, for every row, and
+// only then the others.
 bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&InsideVowelFile}, [](const auto& tables) {
+    std::vector<const Row*> rows;
+    for (const Row* row : tables[0]->rows(3))
+      if (!(*row)[1].empty()) rows.push_back(row);
+    ReplaceList l;
+    for (const Row* row : rows) l.add((*row)[1] + u" ", (*row)[2] + u" ");
+    for (const Row* row : rows) l.add((*row)[1], (*row)[2]);
+    return l;
+  });
+
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
+// Liaison of the written final before the particles and endings of the word
+// list. The marker Φ, put in by earlier word lists, keeps a final from moving
+// across it and is removed here for good. The text gets a space at its end
+// so that an entry written with a trailing space (a word-final ending) also
+// matches at the end of the text.
 bool func_Renon27(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&JyosiGobiFile}, [](const auto& tables) {
+    ReplaceList l;
+    l.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
+    for (const auto& form : kPastForms) l.add(FuncNew(form[0]), FuncNew(form[1]));
+    for (const Row* row : tables[0]->rows(2)) {
+      const std::u16string& entry = (*row)[1];
+      if (!StartsWithVowelSyllable(entry)) continue;
+      const std::u16string j = FuncNew(entry);
+      const std::u16string withoutIeung = j.substr(1);
+      for (const Carry& c : kWrittenFinals) l.add(jamo(c.tail) + j, jamo(c.rep) + withoutIeung);
+    }
+    l.add(std::u16string{u' ', kPhi}, u"");
+    return l;
+  });
+
+  std::u16string text = input + u" ";
+  list.apply(text);
+  if (!text.empty() && text.back() == u' ') text.pop_back();
+  output = std::move(text);
+  return output != input;
 }
 
+// Reduced liaison before the vowel-initial words of the word list, written
+// without a space as in a compound: 옷안 [오단], 맛없다 [마덥따]. Only the final
+// and the silent ㅇ are rewritten.
 bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&VowelWordFile}, [](const auto& tables) {
+    ReplaceList l;
+    for (const Row* row : tables[0]->rows(2)) {
+      const std::u16string& word = (*row)[1];
+      if (!StartsWithVowelSyllable(word)) continue;
+      const std::u16string j = FuncNew(word);
+      for (const Representative& r : kRepresentatives) {
+        const std::u16string moved = Lead(r.rep) + j.substr(1);
+        for (char16_t tail : r.tails) l.add(Tail(tail) + j, moved);
+      }
+    }
+    return l;
+  });
+
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
+// The closing reduced liaison: any final still directly before a silent ㅇ
+// moves as its reduced sound (밖에 [바게]). A space, a punctuation mark or a
+// marker in between stops it (옷 안 stays).
 bool func_Renon7(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList list = [] {
+    ReplaceList l;
+    for (const Representative& r : kRepresentatives)
+      for (char16_t tail : r.tails) l.add(Tail(tail) + Lead(u'ㅇ'), Lead(r.rep));
+    return l;
+  }();
+
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
 }  // namespace sorimal

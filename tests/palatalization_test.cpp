@@ -1,3 +1,59 @@
 #include <gtest/gtest.h>
 
-TEST(Placeholder, Palatalization) { SUCCEED(); }
+#include "rules.h"
+#include "test_support.h"
+
+namespace sorimal {
+namespace {
+
+using test::RunJamo;
+using test::U8;
+
+using Step = bool (*)(const std::u16string&, std::u16string&);
+
+// Each word is palatalized by the one step named with it and left alone by
+// the other three, which also shows that no pattern sits in the wrong step.
+TEST(Palatalization, EachCaseChangesInItsOwnStepOnly) {
+  const struct {
+    Step owner;
+    std::u16string in, out;
+  } cases[] = {
+      {func_KougaionTI, u"굳이", u"구지"},
+      {func_KougaionTI, u"맏이", u"마지"},
+      {func_KougaionTI, u"걷여", u"거저"},
+      {func_KougaionGTI, u"밭이", u"바치"},
+      {func_KougaionGTI, u"붙여", u"부처"},
+      {func_KougaionGTI, u"붙였다", u"부첬다"},  // the ㅆ stays on the changed syllable
+      {func_KougaionTH, u"닫히다", u"다치다"},
+      {func_KougaionTH, u"굳혀", u"구처"},
+      {func_KougaionRT, u"핥이", u"할치"},
+      {func_KougaionRT, u"핥여", u"할처"},
+  };
+  const Step steps[] = {func_KougaionTI, func_KougaionGTI, func_KougaionTH, func_KougaionRT};
+  for (const auto& c : cases)
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      bool changed = false;
+      const std::u16string out = RunJamo(steps[i], c.in, &changed);
+      const bool own = steps[i] == c.owner;
+      EXPECT_EQ(U8(out), U8(own ? c.out : c.in)) << "step " << i + 1 << " on " << U8(c.in);
+      EXPECT_EQ(changed, own) << "step " << i + 1 << " on " << U8(c.in);
+    }
+}
+
+TEST(Palatalization, NeedsAFinalDirectlyBeforeTheVowel) {
+  const std::u16string unchanged[] = {
+      u"디디다", u"티셔츠",           // no final before the syllable
+      u"곧 이", u"밭 이", u"곧 히",  // a space is a word boundary
+      u"굳어", u"굳야", u"밭요", u"닫유", u"닫햐",
+  };
+  const Step steps[] = {func_KougaionTI, func_KougaionGTI, func_KougaionTH, func_KougaionRT};
+  for (const auto& in : unchanged)
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      bool changed = true;
+      EXPECT_EQ(U8(RunJamo(steps[i], in, &changed)), U8(in)) << "step " << i + 1;
+      EXPECT_FALSE(changed) << "step " << i + 1 << " on " << U8(in);
+    }
+}
+
+}  // namespace
+}  // namespace sorimal
