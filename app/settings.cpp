@@ -1,0 +1,86 @@
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "driver.h"
+#include "startup.h"
+
+namespace sorimal {
+namespace {
+
+struct IntSetting {
+  const char* key;
+  int* value;
+};
+struct FlagSetting {
+  const char* key;
+  bool* value;
+};
+
+// The order in which the settings are written.
+const IntSetting kInts[] = {
+    {"FirstPageIndex", &FirstPageIndex}, {"KanaCorrect", &KanaCorrect}, {"MainWidth", &MainWidth},
+    {"MainLeft", &MainLeft},             {"MainTop", &MainTop},
+};
+const FlagSetting kFlags[] = {
+    {"Geki_h_Flg", &Geki_h_Flg}, {"Ji_Flg", &Ji_Flg},           {"DV_S_Flg", &DV_S_Flg},
+    {"RMHTsuFlg", &RMHTsuFlg},   {"HFstMuonFlg", &HFstMuonFlg},
+};
+
+// The file is written in the 8-bit system encoding (it is all ASCII); a
+// byte-order mark, when there is one, says how it was written instead.
+QString decodeRng(const QByteArray& bytes) {
+  const auto encoding = QStringConverter::encodingForData(bytes);
+  QStringDecoder decode(encoding.value_or(QStringConverter::System), QStringConverter::Flag::Stateless);
+  QString text = decode(bytes);
+  if (!text.isEmpty() && text.front() == QChar(0xFEFF)) text.remove(0, 1);
+  return text;
+}
+
+bool toInt(const QString& text, int& out) {
+  bool ok = false;
+  const int v = text.toInt(&ok, 10);
+  if (ok) out = v;
+  return ok;
+}
+
+}  // namespace
+
+QString RngFilePath() { return QDir(SysFolder).filePath(QStringLiteral("Sorimal.rng")); }
+
+QString GetRngInfo(const std::vector<Row>& lines, const QString& key) {
+  const std::u16string k = key.toStdU16String();
+  for (const Row& row : lines)
+    if (row.size() == 2 && row[0] == k) return QString::fromStdU16String(row[1]);
+  return {};
+}
+
+void ReadRngFile() {
+  QFile f(RngFilePath());
+  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+  const std::vector<Row> lines = ParseTableText(decodeRng(f.readAll()).toStdU16String());
+  for (const auto& s : kInts) {
+    const QString v = GetRngInfo(lines, QLatin1String(s.key));
+    if (!v.isEmpty()) toInt(v, *s.value);
+  }
+  for (const auto& s : kFlags) {
+    const QString v = GetRngInfo(lines, QLatin1String(s.key));
+    int n = 0;
+    if (!v.isEmpty() && toInt(v, n)) *s.value = n == 1;
+  }
+}
+
+bool WriteRngFile() {
+  QByteArray text;
+  for (const auto& s : kInts) text += QByteArray(s.key) + ',' + QByteArray::number(*s.value) + '\n';
+  for (const auto& s : kFlags) text += QByteArray(s.key) + ',' + (*s.value ? "1" : "0") + '\n';
+  QSaveFile f(RngFilePath());
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(text);
+  return f.commit();
+}
+
+}  // namespace sorimal

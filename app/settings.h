@@ -1,0 +1,28 @@
+// Sorimal.rng: the window's place and width, the page shown, the kana
+// enlargement and the five pronunciation options, kept between runs as
+// "key,value" lines.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "rule_tables.h"
+
+namespace sorimal {
+
+// SysFolder/Sorimal.rng.
+QString RngFilePath();
+
+// The value of key: the second field of the first line that splits into
+// exactly two fields and whose first field is key; empty when there is none.
+QString GetRngInfo(const std::vector<Row>& lines, const QString& key);
+
+// Reads the file, if there is one, and overrides the settings it names. A
+// value that is not a decimal integer leaves the setting as it was.
+void ReadRngFile();
+// Writes all ten settings (whole file to a temporary name, then renamed).
+// MainWidth, MainLeft and MainTop are written as they are: the window puts
+// its current place into them first.
+bool WriteRngFile();
+
+}  // namespace sorimal
