@@ -126,21 +126,17 @@ std::u16string getPatFromIndex(int n) {
 
 std::u16string jamo(std::u16string_view spec) {
   std::u16string out;
-  bool tail = false;
-  for (char16_t ch : spec) {
-    if (ch == u'-' && !tail) {
-      tail = true;
-      continue;
-    }
-    if (tail && isCompatCons(ch))
-      out.push_back(getPat(ch));
+  out.reserve(spec.size());
+  for (size_t i = 0; i < spec.size(); ++i) {
+    const char16_t ch = spec[i];
+    if (ch == u'-' && i + 1 < spec.size() && isCompatCons(spec[i + 1]))
+      out.push_back(getPat(spec[++i]));
     else if (isCompatCons(ch))
       out.push_back(getFst(ch));
     else if (isCompatVowel(ch))
       out.push_back(getSnd(ch));
     else
       out.push_back(ch);
-    tail = false;
   }
   return out;
 }
@@ -152,17 +148,20 @@ size_t gTextLimit = static_cast<size_t>(-1);
 size_t TextLimit() { return gTextLimit; }
 void SetTextLimit(size_t units) { gTextLimit = units; }
 
-bool ReplaceAll(std::u16string& s1, std::u16string_view sub, std::u16string_view rep) {
+bool ReplaceAllAt(std::u16string& s1, std::u16string_view sub, std::u16string_view rep,
+                  std::vector<size_t>* starts, size_t reserved) {
   if (sub.empty()) return false;
   size_t pos = s1.find(sub);
   if (pos == std::u16string::npos) return false;
+  const size_t limit = reserved < gTextLimit ? gTextLimit - reserved : 0;
   std::u16string out;
   out.reserve(s1.size() + (rep.size() > sub.size() ? s1.size() / 4 : 0));
   size_t from = 0;
   while (pos != std::u16string::npos) {
     out.append(s1, from, pos - from);
+    if (starts) starts->push_back(out.size());
     out.append(rep);
-    if (out.size() > gTextLimit)
+    if (out.size() > limit)
       throw TextTooLongError("the text grew beyond " + std::to_string(gTextLimit) +
                              " characters while the rules rewrote it; a word list probably has a row "
                              "that makes the text grow at every step");
@@ -172,6 +171,10 @@ bool ReplaceAll(std::u16string& s1, std::u16string_view sub, std::u16string_view
   out.append(s1, from, std::u16string::npos);
   s1.swap(out);
   return true;
+}
+
+bool ReplaceAll(std::u16string& s1, std::u16string_view sub, std::u16string_view rep) {
+  return ReplaceAllAt(s1, sub, rep, nullptr);
 }
 
 void ReplaceStr(std::u16string& s1, std::u16string_view sub, std::u16string_view rep) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorimal {
 
@@ -49,8 +50,8 @@ std::u16string getPatFromIndex(int n);
 
 // Shorthand for writing jamo patterns in rule tables: compatibility jamo are
 // leading consonants or vowels; a consonant right after '-' is a trailing one.
-// Every other character is copied. jamo(u"-ㄷㅇㅣ") is trailing ㄷ, leading ㅇ,
-// vowel ㅣ.
+// Every other character, including a '-' that is not followed by a consonant,
+// is copied. jamo(u"-ㄷㅇㅣ") is trailing ㄷ, leading ㅇ, vowel ㅣ.
 std::u16string jamo(std::u16string_view spec);
 
 // Replaces every occurrence of sub in s1 by rep, left to right; text inserted
@@ -69,5 +70,11 @@ void SetTextLimit(size_t units);
 
 // Same, returning whether anything was replaced.
 bool ReplaceAll(std::u16string& s1, std::u16string_view sub, std::u16string_view rep);
+
+// ReplaceAll that also tells where each inserted rep starts in the new text
+// (appended to *starts), so that a caller can look again only around the
+// changes. `reserved` code units held elsewhere count against the text limit.
+bool ReplaceAllAt(std::u16string& s1, std::u16string_view sub, std::u16string_view rep,
+                  std::vector<size_t>* starts, size_t reserved = 0);
 
 }  // namespace sorimal

@@ -1,13 +1,183 @@
 #include "replace_list.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
 #include "notation.h"
 
 namespace sorimal {
+namespace {
 
-struct ReplaceList::Matcher {};
+constexpr uint32_t kNone = UINT32_MAX;
+
+// Texts longer than this are worked on in pieces (see applyChunked).
+constexpr size_t kPieceSize = 4096;
+
+// Per-thread marks that say which pairs are already waiting to be applied in
+// the current call; a new call only bumps the epoch instead of clearing them.
+struct Seen {
+  std::vector<uint32_t> stamp;
+  uint32_t epoch = 0;
+
+  void begin(size_t pairs) {
+    if (++epoch == 0) {
+      std::fill(stamp.begin(), stamp.end(), 0);
+      epoch = 1;
+    }
+    if (stamp.size() < pairs) stamp.resize(pairs, 0);
+  }
+  // True the first time `id` is marked in this call.
+  bool mark(uint32_t id) {
+    if (stamp[id] == epoch) return false;
+    stamp[id] = epoch;
+    return true;
+  }
+};
+
+Seen& seen() {
+  thread_local Seen s;
+  return s;
+}
+
+}  // namespace
+
+// Aho–Corasick automaton over the UTF-16 code units of every non-empty find.
+// Code units are first mapped to a dense symbol number (0 for a unit that is
+// in no pattern: it can never be part of a match, so the automaton falls back
+// to its root there).
+struct ReplaceList::Matcher {
+  std::array<uint32_t, 256> pageOf{};  // high byte -> 1 + page number, 0 for none
+  std::vector<uint32_t> pages;         // 256 symbols per page
+
+  std::vector<uint32_t> rootNext;   // root transition per symbol (0 = stay at root)
+  std::vector<uint32_t> edgeBegin;  // per state, into edgeSym/edgeTo (size states + 1)
+  std::vector<uint32_t> edgeSym;    // sorted within a state
+  std::vector<uint32_t> edgeTo;
+  std::vector<uint32_t> fail;
+  std::vector<uint32_t> outBegin;  // per state, into outIds: the finds that end here
+  std::vector<uint32_t> outIds;
+  std::vector<uint32_t> outLink;  // nearest fail-ancestor with finds of its own, or kNone
+  size_t maxLen = 0;
+
+  explicit Matcher(const std::vector<Replacement>& pairs);
+
+  uint32_t symbol(char16_t c) const {
+    const uint32_t page = pageOf[c >> 8];
+    return page ? pages[(page - 1) * 256 + (c & 0xFF)] : 0;
+  }
+
+  uint32_t next(uint32_t s, uint32_t sym) const {
+    if (sym == 0) return 0;
+    while (s != 0) {
+      const uint32_t* b = edgeSym.data() + edgeBegin[s];
+      const uint32_t* e = edgeSym.data() + edgeBegin[s + 1];
+      const uint32_t* it = (e - b <= 8) ? std::find(b, e, sym) : std::lower_bound(b, e, sym);
+      if (it != e && *it == sym) return edgeTo[it - edgeSym.data()];
+      s = fail[s];
+    }
+    return rootNext[sym];
+  }
+
+  // Calls found(id) for every find with id >= firstId that occurs in
+  // text[from, to), possibly more than once per id.
+  template <class F>
+  void scan(const std::u16string& text, size_t from, size_t to, uint32_t firstId, F&& found) const {
+    uint32_t s = 0;
+    for (size_t i = from; i < to; ++i) {
+      s = next(s, symbol(text[i]));
+      for (uint32_t t = outBegin[s] != outBegin[s + 1] ? s : outLink[s]; t != kNone; t = outLink[t])
+        for (uint32_t k = outBegin[t]; k < outBegin[t + 1]; ++k)
+          if (outIds[k] >= firstId) found(outIds[k]);
+    }
+  }
+};
+
+ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
+  // Alphabet: every code unit used by a find, numbered from 1.
+  std::vector<char16_t> units;
+  for (const auto& p : pairs) {
+    units.insert(units.end(), p.find.begin(), p.find.end());
+    maxLen = std::max(maxLen, p.find.size());
+  }
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+  uint32_t nextPage = 0;
+  for (size_t k = 0; k < units.size(); ++k) {
+    const char16_t c = units[k];
+    uint32_t& page = pageOf[c >> 8];
+    if (!page) {
+      page = ++nextPage;
+      pages.resize(size_t(nextPage) * 256, 0);
+    }
+    pages[(page - 1) * 256 + (c & 0xFF)] = static_cast<uint32_t>(k + 1);
+  }
+  const size_t symbols = units.size() + 1;
+
+  // The trie, with its edges in a hash map while it grows.
+  std::unordered_map<uint64_t, uint32_t> child;
+  std::vector<std::vector<uint32_t>> own(1);
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> edges(1);
+  for (uint32_t id = 0; id < pairs.size(); ++id) {
+    const auto& f = pairs[id].find;
+    if (f.empty()) continue;
+    uint32_t s = 0;
+    for (char16_t c : f) {
+      const uint32_t sym = symbol(c);
+      const uint64_t key = (uint64_t(s) << 32) | sym;
+      auto it = child.find(key);
+      if (it == child.end()) {
+        const uint32_t t = static_cast<uint32_t>(own.size());
+        own.emplace_back();
+        edges.emplace_back();
+        edges[s].push_back({sym, t});
+        it = child.emplace(key, t).first;
+      }
+      s = it->second;
+    }
+    own[s].push_back(id);
+  }
+  const size_t states = own.size();
+
+  edgeBegin.assign(states + 1, 0);
+  outBegin.assign(states + 1, 0);
+  for (size_t s = 0; s < states; ++s) {
+    auto& es = edges[s];
+    std::sort(es.begin(), es.end());
+    edgeBegin[s + 1] = edgeBegin[s] + static_cast<uint32_t>(es.size());
+    outBegin[s + 1] = outBegin[s] + static_cast<uint32_t>(own[s].size());
+    for (const auto& [sym, to] : es) {
+      edgeSym.push_back(sym);
+      edgeTo.push_back(to);
+    }
+    outIds.insert(outIds.end(), own[s].begin(), own[s].end());
+  }
+  rootNext.assign(symbols, 0);
+  for (const auto& [sym, to] : edges[0]) rootNext[sym] = to;
+
+  // Failure links breadth first, so that a state's fail target is complete
+  // before its children are visited.
+  fail.assign(states, 0);
+  outLink.assign(states, kNone);
+  std::vector<uint32_t> queue;
+  queue.reserve(states);
+  for (const auto& [sym, to] : edges[0]) queue.push_back(to);
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const uint32_t s = queue[q];
+    for (const auto& [sym, to] : edges[s]) {
+      const uint32_t f = next(fail[s], sym);
+      fail[to] = f;
+      outLink[to] = outBegin[f] != outBegin[f + 1] ? f : outLink[f];
+      queue.push_back(to);
+    }
+  }
+}
 
 ReplaceList::ReplaceList() = default;
 ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)) {}
+ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs) {}
 ReplaceList::ReplaceList(ReplaceList&&) noexcept = default;
 ReplaceList& ReplaceList::operator=(ReplaceList&&) noexcept = default;
 ReplaceList::~ReplaceList() = default;
@@ -17,9 +187,94 @@ void ReplaceList::add(std::u16string find, std::u16string rep) {
   matcher_.reset();
 }
 
-bool ReplaceList::apply(std::u16string& text) const {
+bool ReplaceList::applyNaive(std::u16string& text) const {
   bool any = false;
   for (const auto& p : pairs_) any |= ReplaceAll(text, p.find, p.rep);
+  return any;
+}
+
+bool ReplaceList::apply(std::u16string& text) const {
+  if (pairs_.empty() || text.empty()) return false;
+  if (!matcher_) matcher_ = std::make_unique<Matcher>(pairs_);
+  if (matcher_->maxLen == 0) return false;
+  return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
+}
+
+// The pairs that matter are those whose find occurs in the text at the moment
+// the pair's turn comes. One scan finds the finds present at the start; a pair
+// that changed the text can only have made new occurrences where it wrote, so
+// the text is scanned again only around its replacements, and only for the
+// later pairs. Pairs are taken in list order from a min-heap, and each is
+// applied with ReplaceAll itself, so the result is that of the plain loop.
+bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
+  const Matcher& m = *matcher_;
+  Seen& marks = seen();
+  marks.begin(pairs_.size());
+  std::vector<uint32_t> heap;
+  auto push = [&](uint32_t id) {
+    if (!marks.mark(id)) return;
+    heap.push_back(id);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+  };
+  m.scan(text, 0, text.size(), 0, push);
+
+  bool any = false;
+  std::vector<size_t> starts;
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    const uint32_t id = heap.back();
+    heap.pop_back();
+    const Replacement& p = pairs_[id];
+    starts.clear();
+    if (!ReplaceAllAt(text, p.find, p.rep, &starts, reserved)) continue;
+    any = true;
+    if (id + 1 == pairs_.size()) break;
+
+    // A new occurrence overlaps an inserted rep (or, for an empty rep, spans
+    // the place where the find was cut out), so it lies within maxLen - 1
+    // units of it on either side.
+    const size_t reach = m.maxLen - 1;
+    size_t winFrom = 0, winTo = 0;
+    bool open = false;
+    for (size_t at : starts) {
+      const size_t from = at > reach ? at - reach : 0;
+      const size_t to = std::min(text.size(), at + p.rep.size() + reach);
+      if (open && from <= winTo) {
+        winTo = std::max(winTo, to);
+        continue;
+      }
+      if (open) m.scan(text, winFrom, winTo, id + 1, push);
+      winFrom = from;
+      winTo = to;
+      open = true;
+    }
+    if (open) m.scan(text, winFrom, winTo, id + 1, push);
+  }
+  return any;
+}
+
+// A code unit that is in no find can never be part of an occurrence, and no
+// pair can remove it, so the text falls apart at such a unit into pieces that
+// the pairs rewrite independently of each other. Working piece by piece keeps
+// a long text (a whole book pasted at once) linear in its length.
+bool ReplaceList::applyChunked(std::u16string& text) const {
+  const Matcher& m = *matcher_;
+  std::u16string out;
+  out.reserve(text.size());
+  bool any = false;
+  size_t pos = 0;
+  const size_t n = text.size();
+  std::u16string piece;
+  while (pos < n) {
+    size_t end = std::min(n, pos + kPieceSize);
+    while (end < n && m.symbol(text[end]) != 0) ++end;
+    piece.assign(text, pos, end - pos);
+    any |= applyPiece(piece, out.size() + (n - end));
+    out += piece;
+    if (end < n) out.push_back(text[end]);
+    pos = end + 1;
+  }
+  text.swap(out);
   return any;
 }
 

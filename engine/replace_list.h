@@ -6,6 +6,7 @@
 // about one scan of the text for the whole list, not one per pair.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class ReplaceList {
  public:
   ReplaceList();
   explicit ReplaceList(std::vector<Replacement> pairs);
+  ReplaceList(std::initializer_list<Replacement> pairs);
   ReplaceList(ReplaceList&&) noexcept;
   ReplaceList& operator=(ReplaceList&&) noexcept;
   ~ReplaceList();
@@ -32,9 +34,14 @@ class ReplaceList {
 
   // Applies every pair in order; true when any occurrence was replaced.
   bool apply(std::u16string& text) const;
+  // The same result by the plain loop, one ReplaceAll per pair (the yardstick
+  // for tests and benchmarks).
+  bool applyNaive(std::u16string& text) const;
 
  private:
   struct Matcher;
+  bool applyPiece(std::u16string& text, size_t reserved) const;
+  bool applyChunked(std::u16string& text) const;
   std::vector<Replacement> pairs_;
   mutable std::unique_ptr<Matcher> matcher_;
 };

@@ -1,3 +1,204 @@
+#include "replace_list.h"
+
 #include <gtest/gtest.h>
 
-TEST(Placeholder, ReplaceList) { SUCCEED(); }
+#include <random>
+
+#include "notation.h"
+#include "test_support.h"
+
+namespace sorimal {
+namespace {
+
+using test::U8;
+
+// The meaning of a list, written the slow and obvious way: each pair in turn
+// replaces the leftmost occurrence, skips past what it wrote and searches on.
+std::u16string Sequential(std::u16string text, const std::vector<Replacement>& pairs) {
+  for (const auto& p : pairs) {
+    if (p.find.empty()) continue;
+    std::u16string out;
+    size_t i = 0;
+    while (i < text.size()) {
+      if (text.compare(i, p.find.size(), p.find) == 0) {
+        out += p.rep;
+        i += p.find.size();
+      } else {
+        out += text[i++];
+      }
+    }
+    text = out;
+  }
+  return text;
+}
+
+std::string Describe(const std::vector<Replacement>& pairs, const std::u16string& text) {
+  std::string d = "text \"" + U8(text) + "\", pairs";
+  for (const auto& p : pairs) d += " [" + U8(p.find) + " -> " + U8(p.rep) + "]";
+  return d;
+}
+
+struct Case {
+  const char* what;
+  std::vector<Replacement> pairs;
+  std::u16string text, expected;
+  bool changed;
+};
+
+TEST(ReplaceList, AppliesPairsInOrderAsTheyStand) {
+  const Case cases[] = {
+      {"inserted text is not searched again by the same pair", {{u"a", u"ab"}}, u"aa", u"abab", true},
+      {"a later pair sees what an earlier one wrote", {{u"a", u"b"}, {u"bb", u"c"}}, u"ab", u"c", true},
+      {"an earlier pair does not see what a later one writes", {{u"bb", u"c"}, {u"a", u"b"}}, u"ab", u"bb", true},
+      {"a deletion joins text into a match for a later pair", {{u"x", u""}, {u"ab", u"Z"}}, u"axb", u"Z", true},
+      {"a pair can undo an earlier pair", {{u"a", u"b"}, {u"b", u"a"}}, u"ab", u"aa", true},
+      {"an earlier pair can destroy a later pair's match", {{u"ab", u"x"}, {u"bc", u"y"}}, u"abc", u"xc", true},
+      {"overlapping occurrences: leftmost first, no overlap", {{u"aa", u"b"}}, u"aaaaa", u"bba", true},
+      {"a find that is a prefix of a later find", {{u"a", u"A"}, {u"ab", u"X"}}, u"ab", u"Ab", true},
+      {"a find that is a suffix of an earlier find", {{u"abc", u"X"}, {u"bc", u"Y"}}, u"abcbc", u"XY", true},
+      {"empty find changes nothing", {{u"", u"x"}}, u"abc", u"abc", false},
+      {"empty rep deletes every occurrence", {{u"b", u""}}, u"abcb", u"ac", true},
+      {"no occurrence", {{u"z", u"y"}}, u"abc", u"abc", false},
+      {"a pair that writes what it found still reports a change", {{u"a", u"a"}}, u"a", u"a", true},
+      {"the same find twice: the second sees the first's output", {{u"a", u"b"}, {u"a", u"c"}}, u"a", u"b", true},
+      {"jamo: trailing ㄱ before leading ㄴ, then ㄴ before ㅁ",
+       {{jamo(u"-ㄱㄴ"), jamo(u"-ㅇㄴ")}, {jamo(u"-ㅇㄴ"), jamo(u"-ㅇㅁ")}},
+       FuncNew(u"국내"),
+       FuncNew(u"궁매"),
+       true},
+  };
+  for (const auto& c : cases) {
+    const ReplaceList list(c.pairs);
+    std::u16string text = c.text;
+    const bool changed = list.apply(text);
+    EXPECT_EQ(U8(text), U8(c.expected)) << c.what;
+    EXPECT_EQ(changed, c.changed) << c.what;
+  }
+}
+
+TEST(ReplaceList, KeepsWorkingAfterPairsAreAddedAndWhenMoved) {
+  ReplaceList list({{u"a", u"b"}});
+  std::u16string t = u"aa";
+  list.apply(t);
+  EXPECT_EQ(U8(t), "bb");
+  list.add(u"bb", u"c");  // the automaton must be rebuilt with the new pair
+  t = u"aa";
+  list.apply(t);
+  EXPECT_EQ(U8(t), "c");
+  const ReplaceList moved = std::move(list);
+  t = u"aa";
+  moved.apply(t);
+  EXPECT_EQ(U8(t), "c");
+}
+
+TEST(ReplaceList, StopsATextThatGrowsBeyondTheLimit) {
+  const ReplaceList list({{u"a", u"aaaa"}, {u"a", u"aaaa"}});
+  const size_t saved = TextLimit();
+  SetTextLimit(50);
+  std::u16string t = u"aaaa";
+  EXPECT_THROW(list.apply(t), TextTooLongError);
+  std::u16string longText;  // also when the text is worked on in pieces
+  for (int k = 0; k < 5000; ++k) longText += u"aaa.";
+  EXPECT_THROW(list.apply(longText), TextTooLongError);
+  SetTextLimit(saved);
+}
+
+// Random lists over tiny alphabets, where finds overlap, are prefixes and
+// suffixes of one another, and replacements create and destroy occurrences
+// of later finds.
+struct Generator {
+  std::mt19937 rng;
+  std::u16string alphabet;
+
+  explicit Generator(unsigned seed, std::u16string alpha) : rng(seed), alphabet(std::move(alpha)) {}
+
+  size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+
+  std::u16string word(size_t maxLen) {
+    std::u16string w(below(maxLen + 1), u' ');
+    for (auto& c : w) c = alphabet[below(alphabet.size())];
+    return w;
+  }
+
+  std::vector<Replacement> pairs(size_t maxPairs) {
+    std::vector<Replacement> ps;
+    const size_t n = 1 + below(maxPairs);
+    for (size_t k = 0; k < n; ++k) {
+      std::u16string find = word(4), rep = word(4);
+      if (!ps.empty() && below(3) == 0) {
+        // A prefix or suffix of an earlier find, or an earlier rep as find.
+        const auto& other = ps[below(ps.size())];
+        switch (below(3)) {
+          case 0: find = other.find.substr(0, below(other.find.size() + 1)); break;
+          case 1: find = other.find.substr(below(other.find.size() + 1)); break;
+          default: find = other.rep; break;
+        }
+      }
+      if (below(4) == 0) rep = find + word(2);  // rep contains its own find
+      ps.push_back({std::move(find), std::move(rep)});
+    }
+    return ps;
+  }
+};
+
+void ExpectSameAsSequential(const std::vector<Replacement>& pairs, const std::u16string& text) {
+  const ReplaceList list(pairs);
+  std::u16string fast = text, naive = text;
+  const bool changedFast = list.apply(fast);
+  const bool changedNaive = list.applyNaive(naive);
+  const std::u16string expected = Sequential(text, pairs);
+  ASSERT_EQ(U8(fast), U8(expected)) << Describe(pairs, text);
+  ASSERT_EQ(U8(naive), U8(expected)) << Describe(pairs, text);
+  ASSERT_EQ(changedFast, changedNaive) << Describe(pairs, text);
+}
+
+TEST(ReplaceList, RandomListsOnShortTextsMatchTheSequentialForm) {
+  for (const std::u16string alphabet : {u"ab", u"abc", u"ab "}) {
+    Generator g(12345 + static_cast<unsigned>(alphabet.size()), alphabet);
+    for (int round = 0; round < 4000; ++round) {
+      const auto pairs = g.pairs(12);
+      const std::u16string text = g.word(30);
+      ExpectSameAsSequential(pairs, text);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(ReplaceList, RandomListsOnLongTextsMatchTheSequentialForm) {
+  // Long texts are rewritten in pieces cut at units that no find contains
+  // ('.' here; 'c' only when no find uses it). Also a long text without any
+  // such unit, and finds that use the would-be separator.
+  Generator g(777, u"abc");
+  for (int round = 0; round < 60; ++round) {
+    auto pairs = g.pairs(10);
+    if (round % 3 == 0) pairs.push_back({u".a", u"b"});
+    std::u16string text;
+    const size_t len = 9000 + g.below(9000);
+    while (text.size() < len) {
+      text += g.word(40);
+      if (round % 5 != 0) text += g.below(2) ? u"." : u"c";
+    }
+    ExpectSameAsSequential(pairs, text);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(ReplaceList, ManyPairsOnJamoText) {
+  // A few hundred two- and three-jamo finds, as a word list gives them.
+  std::mt19937 rng(99);
+  const std::u16string units = jamo(u"ㄱㄴㅇㅏㅣ-ㄱ-ㄴ-ㅇ ");
+  auto pick = [&](size_t n) {
+    std::u16string w;
+    for (size_t k = 0; k < n; ++k) w += units[rng() % units.size()];
+    return w;
+  };
+  std::vector<Replacement> pairs;
+  for (int k = 0; k < 400; ++k) pairs.push_back({pick(2 + rng() % 2), pick(rng() % 4)});
+  for (int round = 0; round < 300; ++round) {
+    ExpectSameAsSequential(pairs, pick(rng() % 60));
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace sorimal
