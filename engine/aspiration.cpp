@@ -1,21 +1,86 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// Aspiration: ㅎ merges with a neighbouring plain ㄱ ㄷ ㅂ ㅈ into the
+// aspirate ㅋ ㅌ ㅍ ㅊ, whether the ㅎ is the final (좋다 [조타], 많고 [만코])
+// or the initial after it (축하 [추카], 입학 [이팍]).
+#include <array>
+
+#include "notation.h"
+#include "replace_list.h"
 #include "rules.h"
 
 namespace sorimal {
 
-bool func_GekionHPat(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+namespace {
+
+constexpr std::u16string_view kPlain = u"ㄱㄷㅂㅈ", kAspirate = u"ㅋㅌㅍㅊ";
+
+// A final ㅎ (or the ㅎ of ㄶ, ㅀ) before ㄱ ㄷ ㅂ ㅈ: the initial becomes
+// aspirate; what is left of the final (ㄴ or ㄹ, or nothing when remains is
+// empty) stays.
+ReplaceList FinalHPairs(std::u16string_view finals, std::u16string_view remains) {
+  ReplaceList list;
+  for (size_t f = 0; f < finals.size(); ++f)
+    for (size_t i = 0; i < kPlain.size(); ++i) {
+      std::u16string rep = f < remains.size() ? std::u16string(1, getPat(remains[f])) : std::u16string();
+      rep += getFst(kAspirate[i]);
+      list.add(std::u16string{getPat(finals[f]), getFst(kPlain[i])}, std::move(rep));
+    }
+  return list;
 }
 
-bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) {
+ReplaceList InitialHPairs() {
+  // Before 히 and 혀 the double finals keep their first consonant and ㅈ gives
+  // ㅊ (읽히다 → 일키다, 앉히다 → 안치다, 넓히다 → 널피다, 잊혀 → 이쳐); 닭 and
+  // 흙 lose their whole ㄺ (닭한마리 → 다칸마리). These come first: the two
+  // syllables before the ㄺ pairs, so 닭히 is 다키 and not 달키, and ㅈ before
+  // 히, 혀 before ㅈ before any ㅎ, which would give ㅌ.
+  ReplaceList list({
+      {jamo(u"ㄷㅏ-ㄺㅎ"), jamo(u"ㄷㅏㅋ")},
+      {jamo(u"ㅎㅡ-ㄺㅎ"), jamo(u"ㅎㅡㅋ")},
+      {jamo(u"-ㄺㅎㅣ"), jamo(u"-ㄹㅋㅣ")},
+      {jamo(u"-ㄺㅎㅕ"), jamo(u"-ㄹㅋㅕ")},
+      {jamo(u"-ㄵㅎㅣ"), jamo(u"-ㄴㅊㅣ")},
+      {jamo(u"-ㄵㅎㅕ"), jamo(u"-ㄴㅊㅕ")},
+      {jamo(u"-ㄼㅎㅣ"), jamo(u"-ㄹㅍㅣ")},
+      {jamo(u"-ㄼㅎㅕ"), jamo(u"-ㄹㅍㅕ")},
+      {jamo(u"-ㅈㅎㅣ"), jamo(u"ㅊㅣ")},
+      {jamo(u"-ㅈㅎㅕ"), jamo(u"ㅊㅕ")},
+  });
+  // Every other [k], [t], [p] final before ㅎ goes, and the ㅎ becomes ㅋ, ㅌ
+  // or ㅍ (축하 → 추카, 깨끗하다 → 깨끄타다, 값하다 → 가파다).
+  struct Class {
+    std::u16string_view finals;
+    char16_t aspirate;
+  };
+  constexpr std::array<Class, 3> kClasses = {{{u"ㄱㄲㅋㄳ", u'ㅋ'}, {u"ㄷㅌㅅㅈㅊ", u'ㅌ'}, {u"ㅂㅍㅄ", u'ㅍ'}}};
+  for (const auto& c : kClasses)
+    for (char16_t f : c.finals)
+      list.add(std::u16string{getPat(f), getFst(u'ㅎ')}, std::u16string(1, getFst(c.aspirate)));
+  return list;
+}
+
+bool Apply(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
+}
+
+}  // namespace
+
+// 놓고 → 노코, 좋다 → 조타.
+bool func_GekionHPat(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList list = FinalHPairs(u"ㅎ", u"");
+  return Apply(list, input, output);
+}
+
+// 많고 → 만코, 싫다 → 실타, 않지 → 안치.
+bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList list = FinalHPairs(u"ㄶㅀ", u"ㄴㄹ");
+  return Apply(list, input, output);
 }
 
 bool func_GekionHFst(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static const ReplaceList list = InitialHPairs();
+  return Apply(list, input, output);
 }
 
 }  // namespace sorimal

@@ -1,26 +1,99 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// ㅎ silencing. An initial ㅎ is often not pronounced after ㄴ, ㅁ, ㄹ, ㅇ or a
+// vowel (전화 [저놔], 열심히 [열시미]), and a final ㅎ falls silent before a
+// vowel (좋아 [조아], 않아 [아나]).
+//
+// The initial-ㅎ work is done in two steps. On composed text, word lists mark
+// every ㅎ that must stay pronounced with "$" (간단하다 keeps its h: 간단$하다).
+// On the jamo string, the ㅎ is then silenced by the final or vowel before it;
+// a "$" between the two blocks the pattern, and the markers are removed.
+#include <array>
+
+#include "driver.h"
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
+namespace {
+
+// The forms of 하다 whose ㅎ a listed verb keeps: 하다, 한, 할, 합니다, 해, 했다.
+constexpr std::array<std::u16string_view, 6> kHadaForms = {u"하", u"한", u"할", u"합", u"해", u"했"};
+
+ReplaceList BuildKeepHList(const std::vector<std::shared_ptr<const ParsedTable>>& t) {
+  ReplaceList list;
+  // Words respelled outright; a "$" in the replacement keeps the next ㅎ.
+  for (const Row* r : t[0]->rows(3))
+    if (!(*r)[1].empty()) list.add((*r)[1], (*r)[2]);
+  // Verbs in 하다 whose ㅎ stays: 간단하다 and 간단했다 become 간단$하다 and 간단$했다.
+  for (const Row* r : t[1]->rows(2)) {
+    const std::u16string& verb = (*r)[1];
+    if (verb.empty()) continue;
+    for (auto form : kHadaForms) {
+      std::u16string plain = verb, marked = verb;
+      ReplaceStr(plain, u"하다", form);
+      ReplaceStr(marked, u"하다", u"$" + std::u16string(form));
+      if (plain != marked) list.add(std::move(plain), std::move(marked));
+    }
+  }
+  return list;
+}
+
+// Initial ㅎ silenced by what precedes it. The final ㄴ, ㅁ or ㄹ moves into the
+// syllable that lost its h (전화 → 저놔); a final ㅇ stays and the ㅎ becomes the
+// silent ㅇ (조용히 → 조용이). Normally only after ㄴ, and before ㅣ after ㅁ, ㄹ, ㅇ;
+// the strong setting silences every ㅎ after ㅁ, ㄹ, ㅇ or a vowel (오후 → 오우).
+ReplaceList BuildInitialHList(bool strong) {
+  ReplaceList list;
+  list.add(jamo(u"-ㄴㅎ"), jamo(u"ㄴ"));
+  list.add(jamo(u"-ㅁㅎㅣ"), jamo(u"ㅁㅣ"));
+  list.add(jamo(u"-ㄹㅎㅣ"), jamo(u"ㄹㅣ"));
+  list.add(jamo(u"-ㅇㅎㅣ"), jamo(u"-ㅇㅇㅣ"));
+  if (strong) {
+    list.add(jamo(u"-ㅁㅎ"), jamo(u"ㅁ"));
+    list.add(jamo(u"-ㄹㅎ"), jamo(u"ㄹ"));
+    list.add(jamo(u"-ㅇㅎ"), jamo(u"-ㅇㅇ"));
+    for (char16_t v = kVowelFirst; v <= kVowelLast; ++v)
+      list.add(std::u16string{v, getFst(u'ㅎ')}, std::u16string{v, getFst(u'ㅇ')});
+  }
+  list.add(u"$", u"");
+  return list;
+}
+
+}  // namespace
+
 bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&HFstNeedFile, &HFstNeedHadaFile}, BuildKeepHList);
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
 bool func_MuonHFst(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList normal = BuildInitialHList(false);
+  static const ReplaceList strong = BuildInitialHList(true);
   output = input;
-  return false;
+  (HFstMuonFlg ? strong : normal).apply(output);
+  return output != input;
 }
 
+// A lone final ㅎ before a vowel is dropped: 좋아 → 조아, 놓인 → 노인.
 bool func_MuonHPat(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList list({{jamo(u"-ㅎㅇ"), jamo(u"ㅇ")}});
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
+// In ㄶ and ㅀ the ㅎ is dropped and the other consonant moves on: 않아 → 아나,
+// 싫어 → 시러.
 bool func_MuonHDoublePat(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList list({{jamo(u"-ㄶㅇ"), jamo(u"ㄴ")}, {jamo(u"-ㅀㅇ"), jamo(u"ㄹ")}});
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
 }  // namespace sorimal

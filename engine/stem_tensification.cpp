@@ -1,16 +1,139 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// Tensification after verb and adjective stems. An ending that begins with
+// ㄱ ㄷ ㅅ ㅈ is read tense after a stem whose final sounds [n] or [m]
+// (신고 [신꼬], 감다 [감따]) and after a stem in ㄼ or ㄾ (넓고 [널꼬], 핥다
+// [할따]). The same letters elsewhere are not tensed (신고 "report" [신고],
+// 감기 "a cold" [감기]), so only the stems and endings in the word lists are
+// tensed. A negation prefix written together with the stem
+// (안신고, 못신고) does not hinder it.
+#include <vector>
+
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
-bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+namespace {
+
+using Tables = std::vector<std::shared_ptr<const ParsedTable>>;
+
+// 안 and 못 before the stem, then the bare stem.
+const std::vector<std::u16string>& Prefixes() {
+  static const std::vector<std::u16string> prefixes = {FuncNew(u"안"), FuncNew(u"못"), u""};
+  return prefixes;
 }
 
+// The entries of a stem or ending list (third field), as jamo strings.
+std::vector<std::u16string> Entries(const ParsedTable& table) {
+  std::vector<std::u16string> out;
+  for (const Row* r : table.rows(3))
+    if (!(*r)[2].empty()) out.push_back(FuncNew((*r)[2]));
+  return out;
+}
+
+// The ending with its first consonant tensed; empty when it does not begin with
+// ㄱ ㄷ ㅅ ㅈ (an ending in ㅂ or a vowel is never tensed here).
+std::u16string Tensed(const std::u16string& ending) {
+  constexpr std::u16string_view kPlain = u"ㄱㄷㅅㅈ", kTense = u"ㄲㄸㅆㅉ";
+  for (size_t i = 0; i < kPlain.size(); ++i)
+    if (!ending.empty() && ending[0] == getFst(kPlain[i])) {
+      std::u16string t = ending;
+      t[0] = getFst(kTense[i]);
+      return t;
+    }
+  return {};
+}
+
+// Every space written twice. A pattern for a whole word takes the space on
+// either side of it; with single spaces two equal words in a row ("신고 신고")
+// would share one and only the first would be found.
+std::u16string DoubleSpaces(std::u16string_view s) {
+  std::u16string out;
+  out.reserve(s.size() + 8);
+  for (char16_t c : s) {
+    out.push_back(c);
+    if (c == u' ') out.push_back(u' ');
+  }
+  return out;
+}
+
+void TrimPadding(std::u16string& s) {
+  if (!s.empty() && s.front() == u' ') s.erase(0, 1);
+  if (!s.empty() && s.back() == u' ') s.pop_back();
+}
+
+ReplaceList BuildNMList(const Tables& t) {
+  const auto stems = Entries(*t[0]);
+  const auto endings = Entries(*t[1]);
+  ReplaceList list;
+  for (const auto& p : Prefixes())
+    for (const auto& s : stems)
+      for (const auto& e : endings) {
+        const std::u16string tensed = Tensed(e);
+        if (tensed.empty()) continue;
+        list.add(u" " + DoubleSpaces(p + s + e) + u" ", u" " + DoubleSpaces(p + s + tensed) + u" ");
+      }
+  return list;
+}
+
+ReplaceList BuildRpRTList(const Tables& t) {
+  const auto stems = Entries(*t[0]);
+  const auto endings = Entries(*t[1]);
+  ReplaceList list;
+  for (const auto& p : Prefixes())
+    for (const auto& s : stems) {
+      // The stem's ㄼ or ㄾ is read ㄹ before the consonant: 넓고 [널꼬].
+      std::u16string spoken = s;
+      if (spoken.back() == getPat(u'ㄼ') || spoken.back() == getPat(u'ㄾ')) spoken.back() = getPat(u'ㄹ');
+      for (const auto& e : endings) {
+        const std::u16string tensed = Tensed(e);
+        if (tensed.empty()) continue;
+        // The suffix 기 (겨 when run together with 어) makes passive and
+        // causative verbs, which keep a plain ㄱ.
+        if (e.size() > 1 && e[0] == getFst(u'ㄱ') && (e[1] == getSnd(u'ㅣ') || e[1] == getSnd(u'ㅕ'))) continue;
+        list.add(u" " + p + s + e, u" " + p + spoken + tensed);
+      }
+    }
+  return list;
+}
+
+}  // namespace
+
+// The stem and ending must make up the whole word: 신고 → 신꼬, but 신고요 is
+// left alone.
+bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+  std::u16string text = DoubleSpaces(u" " + input + u" ");
+  list.apply(text);
+  ReplaceStr(text, u"  ", u" ");
+  TrimPadding(text);
+  output = std::move(text);
+  return output != input;
+}
+
+// The word must begin with the stem and ending; more may follow (넓고요 →
+// 널꼬요).
+//
+// 밟 is the one ㄼ stem read with its ㅂ before a consonant: 밟다 [밥따], 밟고
+// [밥꼬], 밟는 [밤는], 짓밟고 [짇밥꼬]. Before a vowel the ㄼ stays whole and
+// its ㅂ moves on by liaison (밟아 [발바]), so a 밟 followed by the silent ㅇ is
+// left as it is.
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static const std::u16string balp = FuncNew(u"밟");
+  static TableCache<ReplaceList> cache;
+  std::u16string text = u" " + input + u" ";
+  for (size_t pos = text.find(balp); pos != std::u16string::npos; pos = text.find(balp, pos + balp.size())) {
+    const size_t next = pos + balp.size();
+    if (next < text.size() && text[next] == getFst(u'ㅇ')) continue;
+    text[next - 1] = getPat(u'ㅂ');
+  }
+  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  list.apply(text);
+  TrimPadding(text);
+  output = std::move(text);
+  return output != input;
 }
 
 }  // namespace sorimal

@@ -1,21 +1,69 @@
-// PLACEHOLDER: returns its input unchanged until the rules are written.
+// The readings of the vowels ㅢ and ㅖ by position.
+//
+// ㅢ is read [의] at the start of a word (의사), [이] after a consonant or
+// inside a word (희망 [히망], 회의 [회이]) and [에] as the possessive particle
+// (우리나라의 말 [우리나라에 말]). ㅖ stays [예] in 예 but is read [에] after any
+// other initial (시계 [시게], 혜택 [헤택]).
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 
 namespace sorimal {
 
+namespace {
+
+constexpr char16_t kWi = u'의', kI = u'이', kE = u'에';
+
+// (C + from) → (C + to) for every initial C except the silent ㅇ.
+ReplaceList VowelAfterConsonant(char16_t from, char16_t to) {
+  ReplaceList list;
+  for (char16_t c = kLeadFirst; c <= kLeadLast; ++c)
+    if (c != getFst(u'ㅇ')) list.add(std::u16string{c, getSnd(from)}, std::u16string{c, getSnd(to)});
+  return list;
+}
+
+}  // namespace
+
+// The syllable 의 as the possessive particle: a 의 that ends a word is read
+// [에]. At the very end of the text this needs two letters of the same word
+// before it, so a lone 의 or 나의 at the end stays.
 bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
+  static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&WiToIFile}, [](const auto& t) {
+    ReplaceList l;
+    for (const Row* r : t[0]->rows(3))
+      if (!(*r)[1].empty()) l.add((*r)[1], (*r)[2]);
+    return l;
+  });
   output = input;
-  return false;
+  list.apply(output);
+  ReplaceStr(output, u"의 ", u"에 ");
+  const size_t n = output.size();
+  if (n >= 3 && output[n - 1] == kWi && output[n - 2] != u' ' && output[n - 3] != u' ') output[n - 1] = kE;
+  return output != input;
 }
 
+// ㅢ after a consonant is [ㅣ] (무늬 → 무니); the syllable 의 is [이] everywhere
+// but at the start of a word (회의 → 회이, 의의 → 의이).
 bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
-  output = input;
-  return false;
+  static const ReplaceList list = VowelAfterConsonant(u'ㅢ', u'ㅣ');
+  std::u16string text = input;
+  list.apply(text);
+  text = FuncOne(text);
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == kWi && text[i - 1] != u' ') text[i] = kI;
+  output = FuncNew(text);
+  return output != input;
 }
 
+// Runs after liaison, so a 예 that took over the final before it is read [에]
+// as well.
 bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
+  static const ReplaceList list = VowelAfterConsonant(u'ㅖ', u'ㅔ');
   output = input;
-  return false;
+  list.apply(output);
+  return output != input;
 }
 
 }  // namespace sorimal

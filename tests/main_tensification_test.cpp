@@ -1,3 +1,69 @@
 #include <gtest/gtest.h>
 
-TEST(Placeholder, MainTensification) { SUCCEED(); }
+#include "rules.h"
+#include "test_support.h"
+
+namespace sorimal {
+namespace {
+
+using test::U8;
+
+struct Case {
+  std::u16string in, out;
+};
+
+void Expect(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    bool changed = false;
+    const std::u16string got = test::RunJamo(func_NouonMain, c.in, &changed);
+    EXPECT_TRUE(got == c.out) << U8(c.in) << " gave " << U8(got) << ", expected " << U8(c.out);
+    EXPECT_EQ(changed, c.in != c.out) << "flag for " << U8(c.in);
+  }
+}
+
+// One word for each of the 17 finals; together they use all five initials.
+TEST(NouonMain, EveryKTPFinalTensesTheNextInitial) {
+  Expect({
+      {u"학교", u"학꾜"},
+      {u"깎다", u"깍따"},
+      {u"부엌도", u"부억또"},
+      {u"넋두리", u"넉뚜리"},
+      {u"닭장", u"닥짱"},
+      {u"듣고", u"듣꼬"},
+      {u"옷장", u"옫짱"},
+      {u"있다", u"읻따"},
+      {u"낮보다", u"낟뽀다"},
+      {u"꽃집", u"꼳찝"},
+      {u"밭고랑", u"받꼬랑"},
+      {u"놓소", u"녿쏘"},
+      {u"입술", u"입쑬"},
+      {u"덮개", u"덥깨"},
+      {u"값도", u"갑또"},
+      {u"넓게", u"널께"},  // ㄼ keeps its ㄹ
+      {u"읊고", u"읍꼬"},
+      {u"학교 꽃집 학교", u"학꾜 꼳찝 학꾜"},
+  });
+}
+
+TEST(NouonMain, LeavesOtherFinalsAndBoundariesAlone) {
+  Expect({
+      {u"신고", u"신고"},
+      {u"갈등", u"갈등"},
+      {u"앉다", u"앉다"},
+      {u"감다", u"감다"},
+      {u"강둑", u"강둑"},
+      {u"많다", u"많다"},
+      {u"삶도", u"삶도"},
+      {u"곬도", u"곬도"},
+      {u"핥고", u"핥고"},
+      {u"잃고", u"잃고"},
+      {u"책 값", u"책 값"},
+      {u"책,값", u"책,값"},
+      {u"각까", u"각까"},
+      {u"학나", u"학나"},
+      {u"", u""},
+  });
+}
+
+}  // namespace
+}  // namespace sorimal
