@@ -58,7 +58,7 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
     connect(check, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
     inner->addWidget(check);
     *o.check = check;
-    grid->addWidget(group, i / 2, i % 2);
+    grid->addWidget(group, i / 3, i % 3);
     ++i;
   }
   pageLayout->addWidget(conversion);
@@ -76,7 +76,6 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
   for (const QString& n : notes) {
     auto* l = new QLabel(n);
     l->setFont(small);
-    l->setWordWrap(true);
     noteBox->addWidget(l);
   }
   pageLayout->addLayout(noteBox);
@@ -101,7 +100,6 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
   outer->addWidget(tabs);
   outer->addLayout(buttons);
   outer->setSizeConstraint(QLayout::SetFixedSize);
-  page->setMaximumWidth(560);
 }
 
 void UOptionFrm::reset() {
