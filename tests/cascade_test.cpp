@@ -1,3 +1,74 @@
+// The whole cascade on real words and sentences, with small word lists: the
+// readings a learner should see, and which steps report the change.
 #include <gtest/gtest.h>
 
-TEST(Placeholder, Cascade) { SUCCEED(); }
+#include "driver.h"
+#include "test_support.h"
+
+using namespace sorimal;
+using sorimal::test::U8;
+
+namespace {
+
+class CascadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    test::WriteTable(dir_ / "JyosiGobi.txt", {u"# particles and endings", u"1,이", u"1,을", u"1,에", u"1,어"});
+    test::WriteTable(dir_ / "NInsert.txt", {u"1,\"솜 이불\",솜니불"});
+    test::WriteTable(dir_ / "NouonKanjigo.txt", {u"1,갈등"});
+    test::WriteTable(dir_ / "RKGokan.txt", {u"1,읽다,읽"});
+    test::WriteTable(dir_ / "NotRyuonNN.txt", {u"1,의견란,의견난"});
+    test::UseTableFolder(dir_.path());
+  }
+  std::u16string Reading(const std::u16string& in) {
+    std::u16string mid, sorih, ipa, kana;
+    GetPronun(true, in, mid, sorih, ipa, kana);
+    return sorih;
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(CascadeTest, Readings) {
+  const struct {
+    const char16_t* in;
+    const char* reading;
+  } kCases[] = {
+      {u"국물", "궁물"},             // nasalization
+      {u"같이", "가치"},             // palatalization
+      {u"굳이", "구지"},
+      {u"신라", "실라"},             // liquidization
+      {u"설날", "설랄"},
+      {u"좋다", "조타"},             // aspiration by final ㅎ
+      {u"놓아", "노아"},             // final ㅎ silent before a vowel
+      {u"닭이", "달기"},             // liaison of a double final before a particle
+      {u"값이", "갑씨"},
+      {u"옷안", "오단"},             // closing liaison through the representative
+      {u"먹어", "머거"},
+      {u"밥 먹다", "밥 먹따"},       // tensification inside a word, not across the space
+      {u"학교", "학꾜"},
+      {u"꽃밭", "꼳빧"},
+      {u"솜 이불", "솜니불"},        // listed ㄴ insertion, spaced form
+      {u"갈등", "갈뜽"},             // listed Sino-Korean tensification
+      {u"읽고", "일꼬"},             // ㄺ stem before ㄱ
+      {u"의견란", "의견난"},         // listed ㄴ+ㄹ that does not liquidize
+      {u"백로", "뱅노"},             // two-step nasalization of ㄹ
+      {u"(국물)", "(궁물)"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(U8(Reading(c.in)), c.reading) << U8(c.in);
+}
+
+TEST_F(CascadeTest, EachChangeIsReportedByItsStep) {
+  Reading(u"국물");
+  for (int k = 1; k <= 40; ++k) EXPECT_EQ(StepFlg[k], k == 38) << "slot " << k;
+  EXPECT_EQ(U8(StepStr[38]), "궁물");
+
+  Reading(u"신라 설날");
+  EXPECT_TRUE(StepFlg[28]);  // ㄹ + ㄴ
+  EXPECT_FALSE(StepFlg[29]);
+  EXPECT_TRUE(StepFlg[30]);  // ㄴ + ㄹ
+  EXPECT_EQ(U8(StepStr[28]), "신라 설랄");
+  EXPECT_EQ(U8(StepStr[30]), "실라 설랄");
+}
+
+}  // namespace
