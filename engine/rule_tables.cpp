@@ -1,10 +1,10 @@
 #include "rule_tables.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 namespace sorimal {
@@ -89,7 +89,17 @@ struct CacheEntry {
   std::filesystem::file_time_type mtime{};
   uint64_t checkedEpoch = 0;
   std::shared_ptr<const ParsedTable> table;
+  // File systems stamp a write with a coarse clock, so a file rewritten soon
+  // after it was read may keep its size and time. While the time is that
+  // recent the contents are kept and compared instead.
+  bool racy = false;
+  std::string bytes;
 };
+
+// How close to the moment of reading a modification time must be for the
+// entry to count as racy; generous enough for file systems that keep times
+// to the second or two.
+constexpr auto kRacyWindow = std::chrono::seconds(3);
 
 std::map<std::filesystem::path, CacheEntry>& cache() {
   static std::map<std::filesystem::path, CacheEntry> c;
@@ -104,18 +114,17 @@ std::shared_ptr<const ParsedTable> emptyTable() {
   return t;
 }
 
+std::string reasonOf(int err, const char* fallback) { return err ? std::strerror(err) : fallback; }
+
 std::string readWhole(const std::filesystem::path& path) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TableError(path, errno ? std::strerror(errno) : "cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad() || (!in.eof() && in.fail() && ss.tellp() != 0))
-    throw TableError(path, errno ? std::strerror(errno) : "read error");
-  // A directory opens on Linux but reads nothing: report it as unreadable.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw TableError(path, std::strerror(EISDIR));
-  return std::move(ss).str();
+  if (!in) throw TableError(path, reasonOf(errno, "cannot open the file"));
+  std::string data;
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) data.append(buf, static_cast<size_t>(in.gcount()));
+  if (in.bad()) throw TableError(path, reasonOf(errno, "read error"));
+  return data;
 }
 
 }  // namespace
@@ -154,6 +163,7 @@ std::u16string DecodeTableBytes(std::string_view bytes) {
 }
 
 std::vector<Row> ParseTableText(std::u16string_view text) {
+  text = text.substr(0, text.find(u'\0'));  // U+0000 ends the text
   std::vector<Row> lines;
   size_t start = 0;
   const size_t n = text.size();
@@ -169,27 +179,46 @@ std::vector<Row> ParseTableText(std::u16string_view text) {
 }
 
 std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
   if (path.empty()) return emptyTable();
   CacheEntry& e = cache()[path];
   if (e.table && (gSnapshot || e.checkedEpoch == gEpoch)) return e.table;
-  e.checkedEpoch = gEpoch;
 
   std::error_code ec;
-  const auto st = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(st)) {
+  const auto st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
       throw TableError(path, ec.message());
-    e = CacheEntry{false, 0, {}, gEpoch, emptyTable()};
+    e = CacheEntry{};
+    e.checkedEpoch = gEpoch;
+    e.table = emptyTable();
     return e.table;
   }
-  const uintmax_t size = std::filesystem::is_regular_file(st) ? std::filesystem::file_size(path, ec) : 0;
-  const auto mtime = std::filesystem::last_write_time(path, ec);
-  if (e.table && e.exists && e.size == size && e.mtime == mtime) return e.table;
+  if (fs::is_directory(st)) throw TableError(path, std::strerror(EISDIR));
+  // A pipe or a device could block or never end; a list is a plain file.
+  if (!fs::is_regular_file(st)) throw TableError(path, "not a regular file");
+  const uintmax_t size = fs::file_size(path, ec);
+  const auto mtime = fs::last_write_time(path, ec);
+  const bool same = e.table && e.exists && e.size == size && e.mtime == mtime;
+  if (same && !e.racy) {
+    e.checkedEpoch = gEpoch;
+    return e.table;
+  }
 
-  auto t = std::make_shared<ParsedTable>();
-  t->lines = ParseTableText(DecodeTableBytes(readWhole(path)));
-  t->generation = ++gGeneration;
-  e = CacheEntry{true, size, mtime, gEpoch, std::move(t)};
+  const auto readAt = fs::file_time_type::clock::now();
+  std::string bytes = readWhole(path);
+  if (!(same && bytes == e.bytes)) {
+    auto t = std::make_shared<ParsedTable>();
+    t->lines = ParseTableText(DecodeTableBytes(bytes));
+    t->generation = ++gGeneration;
+    e.table = std::move(t);
+  }
+  e.exists = true;
+  e.size = size;
+  e.mtime = mtime;
+  e.checkedEpoch = gEpoch;
+  e.racy = mtime + kRacyWindow >= readAt;
+  e.bytes = e.racy ? std::move(bytes) : std::string();
   return e.table;
 }
 

@@ -47,8 +47,9 @@ std::vector<Row> ParseTableText(std::u16string_view text);
 std::u16string DecodeTableBytes(std::string_view bytes);
 
 // The current version of the list at path: parsed again only when the file's
-// size or modification time changed. A missing file is an empty table.
-// Throws TableError when the file exists but cannot be read.
+// size or modification time changed (or, while that time is only seconds old,
+// its bytes). A missing file is an empty table. Throws TableError when the
+// path exists but cannot be read as a file (unreadable, a folder, a device).
 std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path);
 
 // Rules derive patterns from one or more tables; T is rebuilt only when one of
