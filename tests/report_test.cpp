@@ -252,6 +252,28 @@ TEST_F(ReportTest, EscapesEveryTextOnceWhereItIsWritten) {
   EXPECT_EQ(page.find(u"&lt;span"), std::u16string::npos) << "markup escaped";
 }
 
+// The voicing step's text is page markup already; it is compared with the
+// step before only when it reads the same as plain text.
+TEST_F(ReportTest, WritesTheVoicingStepOnce) {
+  const struct {
+    std::u16string slot40, reading, usei, expected;
+  } cases[] = {
+      {u"바다", u"바다", u"12", u"바" + R + u"다"},
+      {u"A&B", u"A&B", u"010", u"A&amp;B"},
+      {u"\"가\"", u"\"가\"", u"010", u"&quot;가&quot;"},
+      // Same length, nothing voiced: the differing characters are marked.
+      {u"가 나", u"가Φ나", u"101", u"가" + R + u"Φ" + E + u"나"},
+  };
+  for (const auto& c : cases) {
+    FillTrace(c.slot40, 41, c.reading);
+    StepStr[41] = getRefNumUsei(c.reading, c.usei);
+    MakeWorkFile(u"", u"");
+    const auto lines = Lines(ReadPage(WorkHTMLFile));
+    ASSERT_EQ(lines.size(), 26u);
+    EXPECT_EQ(U8(lines[16]), U8(u"<p class=\"process\">" + c.expected + u"</p>")) << U8(c.reading);
+  }
+}
+
 TEST_F(ReportTest, KeepsLineBreaksOfATextInsideItsLine) {
   FillTrace(u"가\n나", 38, u"가\n다");
   MakeWorkFile(u"", u"");
