@@ -118,15 +118,16 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 //
 // 밟 is the one ㄼ stem read with its ㅂ before a consonant: 밟다 [밥따], 밟고
 // [밥꼬], 밟는 [밤는], 짓밟고 [짇밥꼬]. Before a vowel the ㄼ stays whole and
-// its ㅂ moves on by liaison (밟아 [발바]), so a 밟 followed by the silent ㅇ is
-// left as it is.
+// its ㅂ moves on by liaison (밟아 [발바]), and before ㅎ the ㅂ merges with it
+// into ㅍ (밟히다 [발피다]); so a 밟 followed by the silent ㅇ or by ㅎ is left
+// as it is.
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
   static TableCache<ReplaceList> cache;
   std::u16string text = u" " + input + u" ";
   for (size_t pos = text.find(balp); pos != std::u16string::npos; pos = text.find(balp, pos + balp.size())) {
     const size_t next = pos + balp.size();
-    if (next < text.size() && text[next] == getFst(u'ㅇ')) continue;
+    if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
   const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);

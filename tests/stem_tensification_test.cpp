@@ -86,7 +86,8 @@ TEST_F(StemTensification, RpRTStemAtWordStart) {
 }
 
 // 밟 is read with its ㅂ before a consonant or at the end of a word, but keeps
-// ㄼ before a vowel so that liaison gives 밟아 [발바].
+// ㄼ before a vowel so that liaison gives 밟아 [발바], and before ㅎ so that
+// aspiration gives 밟히다 [발피다].
 TEST_F(StemTensification, BalpBeforeConsonantOnly) {
   Expect(func_NouonRpRTGokan, {
                                   {u"밟다", u"밥다"},
@@ -98,6 +99,7 @@ TEST_F(StemTensification, BalpBeforeConsonantOnly) {
                                   {u"밟아", u"밟아"},
                                   {u"밟아도 밟고", u"밟아도 밥고"},
                                   {u"짓밟으면", u"짓밟으면"},
+                                  {u"밟히다", u"밟히다"},
                               });
 }
 
