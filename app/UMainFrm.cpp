@@ -126,7 +126,7 @@ void UMainFrm::buildControls() {
     b->setText(text);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setFocusPolicy(Qt::NoFocus);  // the input keeps the focus
-    b->setMinimumSize(66, 48);
+    b->setMinimumSize(60, 48);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(b, &QToolButton::clicked, this, action);
     return b;
@@ -150,7 +150,7 @@ void UMainFrm::buildControls() {
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setPageStep(2);
   TrackBar1->setFocusPolicy(Qt::NoFocus);
-  TrackBar1->setFixedWidth(120);
+  TrackBar1->setFixedWidth(108);
   auto* kanaBox = new QVBoxLayout;
   kanaBox->setSpacing(0);
   kanaBox->addWidget(Label3, 0, Qt::AlignHCenter);
@@ -169,9 +169,9 @@ void UMainFrm::buildControls() {
   auto* bar = new QHBoxLayout;
   bar->setSpacing(4);
   for (QToolButton* b : {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3}) bar->addWidget(b);
-  bar->addSpacing(10);
+  bar->addSpacing(8);
   bar->addLayout(kanaBox);
-  bar->addSpacing(10);
+  bar->addSpacing(8);
   bar->addWidget(SpeedButton7);
   bar->addWidget(SpeedButton5);
   bar->addStretch(1);

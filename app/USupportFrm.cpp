@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 
 #include "prompts.h"
+#include "report.h"
 #include "startup.h"
 
 namespace sorimal {
 
-const char kSupportSite[] = "https://sorimal.example/";
 const char kSupportMail[] = "support@sorimal.example";
 
 USupportFrm::USupportFrm(QWidget* parent) : QDialog(parent) {
@@ -62,7 +62,7 @@ USupportFrm::USupportFrm(QWidget* parent) : QDialog(parent) {
   grid->setVerticalSpacing(8);
   grid->addWidget(new QLabel(QStringLiteral("サポート担当：")), 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Tessolar サポート窓口")), 0, 1, 1, 2);
-  const QString site = QLatin1String(kSupportSite);
+  const QString site = QString::fromStdU16String(MakerSiteURL);
   auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()));
   link->setObjectName(QStringLiteral("SiteLink"));
   link->setTextFormat(Qt::RichText);

@@ -10,8 +10,8 @@ class QPushButton;
 
 namespace sorimal {
 
-// The maker's web site and support address shown in the dialog.
-extern const char kSupportSite[];
+// The support address shown in the dialog (the maker's web site is the one
+// the report links to, MakerSiteURL).
 extern const char kSupportMail[];
 
 class USupportFrm : public QDialog {

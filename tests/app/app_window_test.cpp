@@ -20,6 +20,7 @@
 #include "USupportFrm.h"
 #include "app_test_support.h"
 #include "driver.h"
+#include "report.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -419,8 +420,10 @@ void WindowTest::webTranslatorAndInformation() {
   QVERIFY(texts.contains(QStringLiteral("・アプリ名：　Sorimal")));
   QVERIFY(texts.contains(QStringLiteral("・バージョン：　　3.2")));
   QVERIFY(!info.findChild<QLabel*>("Logo")->pixmap().isNull());
-  emit info.findChild<QLabel*>("SiteLink")->linkActivated(QString::fromLatin1(kSupportSite));
-  QCOMPARE(box.opened.last(), QUrl(QString::fromLatin1(kSupportSite)));
+  const QString site = QString::fromStdU16String(MakerSiteURL);
+  QVERIFY(info.findChild<QLabel*>("SiteLink")->text().contains(site));
+  emit info.findChild<QLabel*>("SiteLink")->linkActivated(site);
+  QCOMPARE(box.opened.last(), QUrl(site));
   info.findChild<QToolButton*>("SpeedButton1")->click();
   QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1(kSupportMail));
 }
