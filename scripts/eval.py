@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Measure how many standard pronunciations the program reads right.
+
+    python3 scripts/eval.py [BUILD_DIR] [--set FILE] [--tables DIR] [--misses-only] [--quiet]
+
+BUILD_DIR is the build folder that holds cli/sorimal-cli (default: build). The set defaults to
+../shared/eval/dev.tsv beside the project: a TSV file with a header line and the columns input,
+allowed readings separated by "|", and a tag. Every input is converted with sorimal-cli (the word
+lists of data/Tbl unless --tables is given) and compared with the allowed readings:
+
+- spaces are removed on both sides (several sources join the words of a phrase);
+- an initial ㅎ that the gold keeps after ㄴ, ㅁ, ㄹ, ㅇ or a vowel counts as right when the program
+  let it fall silent (전화 read 저놔): that silencing is the program's own, optional rule.
+
+Prints every miss (input, reading, allowed readings, tag), the share of right readings overall and
+per tag, and exits with 0.
+"""
+import argparse
+import pathlib
+import subprocess
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent
+
+# Conjoining jamo indices of a precomposed syllable.
+LEAD_H = 18  # ㅎ
+LEAD_NG = 11  # ㅇ (silent)
+LEAD_N, LEAD_M, LEAD_R = 2, 6, 5
+TAIL_N, TAIL_R, TAIL_M, TAIL_NG = 4, 8, 16, 21
+# A final that moves into a silenced ㅎ: its leading form.
+MOVES = {TAIL_N: LEAD_N, TAIL_M: LEAD_M, TAIL_R: LEAD_R}
+
+
+def split(ch):
+    c = ord(ch) - 0xAC00
+    if not 0 <= c < 11172:
+        return None
+    return c // 588, (c % 588) // 28, c % 28
+
+
+def join(lead, vowel, tail):
+    return chr(0xAC00 + lead * 588 + vowel * 28 + tail)
+
+
+def silenced_variants(gold):
+    """Every spelling of gold with any set of its silenceable initial ㅎ silenced."""
+    variants = {gold}
+    for i in range(1, len(gold)):
+        cur = split(gold[i])
+        prev = split(gold[i - 1])
+        if cur is None or prev is None or cur[0] != LEAD_H:
+            continue
+        new = set()
+        for v in variants:
+            p, c = split(v[i - 1]), split(v[i])
+            if p is None or c is None or c[0] != LEAD_H:
+                continue
+            if p[2] == 0:  # vowel before ㅎ: ㅎ -> silent ㅇ
+                new.add(v[:i] + join(LEAD_NG, c[1], c[2]) + v[i + 1:])
+            elif p[2] in MOVES:  # ㄴ ㅁ ㄹ move into the syllable
+                new.add(v[: i - 1] + join(p[0], p[1], 0) + join(MOVES[p[2]], c[1], c[2]) + v[i + 1:])
+            elif p[2] == TAIL_NG:  # ㅇ stays, ㅎ -> silent ㅇ
+                new.add(v[:i] + join(LEAD_NG, c[1], c[2]) + v[i + 1:])
+        variants |= new
+    return variants
+
+
+def matches(reading, golds):
+    r = reading.replace(" ", "")
+    for g in golds:
+        g = g.replace(" ", "")
+        if r == g or r in silenced_variants(g):
+            return True
+    return False
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("build", nargs="?", default=str(ROOT / "build"))
+    ap.add_argument("--set", default=str(ROOT.parent / "shared" / "eval" / "dev.tsv"))
+    ap.add_argument("--tables", default=str(ROOT / "data" / "Tbl"))
+    ap.add_argument("--misses-only", action="store_true", help="print only the misses")
+    ap.add_argument("--quiet", action="store_true", help="print only the share")
+    a = ap.parse_args(argv)
+
+    cli = pathlib.Path(a.build) / "cli" / "sorimal-cli"
+    if not cli.exists():
+        sys.exit(f"no {cli}: build the target sorimal-cli first")
+    rows = []
+    with open(a.set, encoding="utf-8") as f:
+        next(f)
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) >= 2 and parts[0]:
+                rows.append((parts[0], parts[1].split("|"), parts[2] if len(parts) > 2 else ""))
+    text = "".join(r[0] + "\n" for r in rows)
+    out = subprocess.run([str(cli), "--tables", a.tables, "--field", "reading"], input=text,
+                         capture_output=True, text=True, check=True).stdout.split("\n")
+    right, by_tag, misses = 0, {}, []
+    for (inp, golds, tag), reading in zip(rows, out):
+        ok = matches(reading, golds)
+        right += ok
+        t = by_tag.setdefault(tag or "-", [0, 0])
+        t[0] += ok
+        t[1] += 1
+        if not ok:
+            misses.append((inp, reading, "|".join(golds), tag))
+    if not a.quiet:
+        for m in misses:
+            print("MISS\t" + "\t".join(m))
+        if not a.misses_only:
+            for tag, (r, n) in sorted(by_tag.items(), key=lambda kv: -kv[1][1]):
+                print(f"{tag}\t{r}/{n}")
+    print(f"right: {right}/{len(rows)} = {100.0 * right / len(rows):.1f} %")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
