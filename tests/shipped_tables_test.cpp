@@ -1,3 +1,226 @@
+// Checks the 22 word lists that ship in data/Tbl: the file format, that every
+// enabled row carries the fields its rule reads, and that entries have the
+// shape their rule assumes (a particle list entry begins with the silent ㅇ, a
+// Sino-Korean pair is ㄹ + ㄷ/ㅅ/ㅈ, ...). A row that breaks one of these is
+// silently skipped or does something its author did not mean, so the lists
+// are checked here rather than by eye.
 #include <gtest/gtest.h>
 
-TEST(Placeholder, ShippedTables) { SUCCEED(); }
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "rule_tables.h"
+#include "test_support.h"
+
+namespace sorimal {
+namespace {
+
+using test::U8;
+namespace fs = std::filesystem;
+
+const fs::path kTbl = fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl";
+
+// Fields a rule needs and the field that holds what it searches for.
+struct Spec {
+  size_t minFields;
+  size_t key;  // 1-based field number of the searched text
+};
+
+const std::map<std::string, Spec>& Specs() {
+  static const std::map<std::string, Spec> specs = {
+      {"KRspecial.txt", {3, 2}},      {"TempProtect.txt", {3, 2}},    {"RieulGokan.txt", {3, 2}},
+      {"RemoveWakachi1.txt", {3, 2}}, {"KoyuSusi.txt", {3, 2}},       {"NInsert.txt", {3, 2}},
+      {"HFstNeed.txt", {3, 2}},       {"HFstNeedHada.txt", {2, 2}},   {"NotRyuonNN.txt", {3, 2}},
+      {"KoyuGosei.txt", {3, 2}},      {"NouonSetsubiji.txt", {3, 2}}, {"NouonKanjigo.txt", {2, 2}},
+      {"NouonRFrequent.txt", {3, 2}}, {"NouonRFuture.txt", {3, 3}},   {"WiToI.txt", {3, 2}},
+      {"InsideVowel.txt", {3, 2}},    {"JyosiGobi.txt", {2, 2}},      {"NouonNMGokan.txt", {3, 3}},
+      {"KTSCGobi.txt", {3, 3}},       {"NouonRpRTGokan.txt", {3, 3}}, {"RKGokan.txt", {3, 3}},
+      {"VowelWord.txt", {2, 2}},
+  };
+  return specs;
+}
+
+bool Enabled(const std::string& file, const Row& r) {
+  if (r.empty()) return false;
+  return r[0] == u"1" || (file == "KoyuSusi.txt" && r[0] == u"2");
+}
+
+// Leading consonant (0..18) and trailing consonant (0 = none, 1..27) of a syllable.
+int Lead(char16_t s) { return (s - 0xAC00) / 588; }
+int Tail(char16_t s) { return (s - 0xAC00) % 28; }
+bool IsSyllable(char16_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+bool AllSyllables(const std::u16string& s) {
+  if (s.empty()) return false;
+  for (char16_t c : s)
+    if (!IsSyllable(c)) return false;
+  return true;
+}
+
+constexpr int kLeadD = 3, kLeadS = 9, kLeadNg = 11, kLeadJ = 12;
+constexpr int kTailN = 4, kTailNj = 5, kTailNh = 6, kTailL = 8, kTailLg = 9, kTailLm = 10, kTailLb = 11,
+              kTailLt = 13, kTailLh = 15, kTailM = 16;
+
+std::vector<std::string> FileNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, spec] : Specs()) names.push_back(name);
+  return names;
+}
+
+class ShippedTable : public ::testing::TestWithParam<std::string> {};
+
+// The program reads UTF-16LE; the lists ship with the FF FE mark and CR LF
+// line ends so that they open cleanly in the editors users edit them with.
+TEST_P(ShippedTable, FileFormat) {
+  const fs::path path = kTbl / GetParam();
+  ASSERT_TRUE(fs::exists(path)) << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2));
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  const std::u16string text = DecodeTableBytes(bytes);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') {
+      ASSERT_TRUE(i > 0 && text[i - 1] == u'\r') << "lone LF at code unit " << i;
+    }
+    if (text[i] == u'\r') {
+      ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == u'\n') << "lone CR at code unit " << i;
+    }
+  }
+}
+
+// Every row that is switched on has the fields its rule reads, a non-empty
+// search field, and appears once; the list opens with comment rows.
+TEST_P(ShippedTable, RowsAreComplete) {
+  const std::string file = GetParam();
+  const Spec spec = Specs().at(file);
+  const auto table = LoadTable(kTbl / file);
+  ASSERT_FALSE(table->lines.empty());
+  EXPECT_FALSE(Enabled(file, table->lines.front())) << "the list should open with comment rows";
+
+  std::set<std::u16string> keys;
+  size_t enabled = 0;
+  for (size_t n = 0; n < table->lines.size(); ++n) {
+    const Row& r = table->lines[n];
+    if (!Enabled(file, r)) continue;
+    ++enabled;
+    const std::string where = file + " line " + std::to_string(n + 1);
+    ASSERT_GE(r.size(), spec.minFields) << where;
+    const std::u16string& key = r[spec.key - 1];
+    EXPECT_FALSE(key.empty()) << where;
+    EXPECT_TRUE(keys.insert(key).second) << where << ": " << U8(key) << " is listed twice";
+    for (size_t f = 1; f < r.size(); ++f)
+      EXPECT_EQ(r[f].find(u'\t'), std::u16string::npos) << where << ": tab in field " << f + 1;
+  }
+  EXPECT_GT(enabled, 0u) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedTable, ::testing::ValuesIn(FileNames()),
+                         [](const auto& info) {
+                           std::string n = info.param.substr(0, info.param.find('.'));
+                           return n;
+                         });
+
+// The enabled entries of one list, field `key` (1-based).
+std::vector<std::u16string> Entries(const std::string& file) {
+  std::vector<std::u16string> out;
+  const auto table = LoadTable(kTbl / file);
+  const Spec spec = Specs().at(file);
+  for (const Row& r : table->lines)
+    if (Enabled(file, r) && r.size() >= spec.minFields) out.push_back(r[spec.key - 1]);
+  return out;
+}
+
+// Liaison lists: the entry begins with a syllable whose initial is the silent
+// ㅇ; anything else would make the rule move finals before arbitrary text.
+TEST(ShippedEntries, LiaisonEntriesBeginWithSilentInitial) {
+  for (const char* file : {"JyosiGobi.txt", "VowelWord.txt"})
+    for (const auto& e : Entries(file)) {
+      ASSERT_TRUE(AllSyllables(e)) << file << ": " << U8(e);
+      EXPECT_EQ(Lead(e[0]), kLeadNg) << file << ": " << U8(e);
+    }
+}
+
+// The Sino-Korean list holds two syllables, ㄹ then ㄷ/ㅅ/ㅈ: the rule tenses
+// the second initial without checking the first.
+TEST(ShippedEntries, SinoKoreanPairsAreRieulThenDentalOrSibilant) {
+  for (const auto& e : Entries("NouonKanjigo.txt")) {
+    ASSERT_EQ(e.size(), 2u) << U8(e);
+    ASSERT_TRUE(AllSyllables(e)) << U8(e);
+    EXPECT_EQ(Tail(e[0]), kTailL) << U8(e);
+    const int l = Lead(e[1]);
+    EXPECT_TRUE(l == kLeadD || l == kLeadS || l == kLeadJ) << U8(e);
+  }
+}
+
+// Stem lists: the last final of each stem is the one its rule is about.
+TEST(ShippedEntries, StemsEndInTheirFinal) {
+  const struct {
+    const char* file;
+    std::set<int> finals;
+  } cases[] = {
+      {"RKGokan.txt", {kTailLg}},
+      {"NouonRpRTGokan.txt", {kTailLb, kTailLt}},
+      {"NouonNMGokan.txt", {kTailN, kTailNj, kTailNh, kTailM, kTailLm, kTailLh}},
+      {"RieulGokan.txt", {kTailL}},
+  };
+  for (const auto& c : cases)
+    for (const auto& e : Entries(c.file)) {
+      ASSERT_TRUE(AllSyllables(e)) << c.file << ": " << U8(e);
+      EXPECT_TRUE(c.finals.count(Tail(e.back()))) << c.file << ": " << U8(e);
+    }
+}
+
+// Endings read tense begin with ㄱ, ㄷ, ㅅ or ㅈ (the only initials the stem
+// rules tense); an ending beginning with ㅂ or a vowel would do nothing.
+TEST(ShippedEntries, TenseEndingsBeginWithPlainObstruent) {
+  for (const auto& e : Entries("KTSCGobi.txt")) {
+    ASSERT_TRUE(AllSyllables(e)) << U8(e);
+    const int l = Lead(e[0]);
+    EXPECT_TRUE(l == 0 || l == kLeadD || l == kLeadS || l == kLeadJ) << U8(e);
+  }
+}
+
+// A -하다 entry without 하다 would change nothing; one spelled with a space
+// would never match a word.
+TEST(ShippedEntries, HadaEntriesEndInHada) {
+  for (const auto& e : Entries("HFstNeedHada.txt")) {
+    ASSERT_TRUE(AllSyllables(e)) << U8(e);
+    EXPECT_TRUE(e.size() > 2 && e.substr(e.size() - 2) == u"하다") << U8(e);
+  }
+}
+
+// Future forms end in ㄹ (할, 먹을); a leading space is allowed and marks a
+// form that must start a word.
+TEST(ShippedEntries, FutureFormsEndInRieul) {
+  for (auto e : Entries("NouonRFuture.txt")) {
+    if (!e.empty() && e[0] == u' ') e.erase(0, 1);
+    ASSERT_TRUE(AllSyllables(e)) << U8(e);
+    EXPECT_EQ(Tail(e.back()), kTailL) << U8(e);
+  }
+}
+
+// Replacement lists change the text: a row whose two sides are equal is dead
+// weight, and one that changes the length of a word by accident (a dropped
+// syllable) would misplace everything after it in the report.
+TEST(ShippedEntries, ReplacementsChangeAndKeepSyllableCount) {
+  for (const char* file : {"NInsert.txt", "KoyuGosei.txt", "NouonSetsubiji.txt", "NotRyuonNN.txt",
+                           "InsideVowel.txt", "NouonRFrequent.txt"}) {
+    const auto table = LoadTable(kTbl / file);
+    for (const Row& r : table->lines) {
+      if (!Enabled(file, r) || r.size() < 3) continue;
+      std::u16string from = r[1], to = r[2];
+      EXPECT_NE(from, to) << file << ": " << U8(from);
+      std::erase(from, u' ');
+      std::erase(to, u' ');
+      EXPECT_EQ(from.size(), to.size()) << file << ": " << U8(r[1]) << " -> " << U8(r[2]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sorimal
