@@ -53,10 +53,11 @@ constexpr std::u16string_view kPastForms[][2] = {
 constexpr char16_t kSilentIeung = 0x110B;
 constexpr char16_t kPhi = u'Φ';
 
-// An entry of a vowel-initial word list must start with a syllable whose
-// initial is the silent ㅇ; an empty one would match every final.
-bool StartsWithVowelSyllable(const std::u16string& entry) {
-  return !entry.empty() && isSyllable(entry[0]) && GetKumiHan(entry[0])[0] == kSilentIeung;
+// An entry of a vowel-initial word list must start with the silent ㅇ, as
+// the initial of its first syllable or as a loose leading jamo; an empty one
+// would match every final.
+bool StartsWithSilentIeung(const std::u16string& entry) {
+  return !entry.empty() && FuncNew(entry.substr(0, 1))[0] == kSilentIeung;
 }
 
 std::u16string Tail(char16_t compat) { return std::u16string(1, getPat(compat)); }
@@ -97,7 +98,7 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
     for (const auto& form : kPastForms) l.add(FuncNew(form[0]), FuncNew(form[1]));
     for (const Row* row : tables[0]->rows(2)) {
       const std::u16string& entry = (*row)[1];
-      if (!StartsWithVowelSyllable(entry)) continue;
+      if (!StartsWithSilentIeung(entry)) continue;
       const std::u16string j = FuncNew(entry);
       const std::u16string withoutIeung = j.substr(1);
       for (const Carry& c : kWrittenFinals) l.add(jamo(c.tail) + j, jamo(c.rep) + withoutIeung);
@@ -122,7 +123,7 @@ bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
     ReplaceList l;
     for (const Row* row : tables[0]->rows(2)) {
       const std::u16string& word = (*row)[1];
-      if (!StartsWithVowelSyllable(word)) continue;
+      if (!StartsWithSilentIeung(word)) continue;
       const std::u16string j = FuncNew(word);
       for (const Representative& r : kRepresentatives) {
         const std::u16string moved = Lead(r.rep) + j.substr(1);

@@ -42,6 +42,7 @@ TEST_F(Liaison, WrittenFinalMovesBeforeListedParticles) {
                                          u"1,에",
                                          u"1,을",
                                          u"1,어",
+                                         u"1,\u110B\u1169",  // 오 spelt in jamo: still starts with the silent ㅇ
                                          u"1,",    // empty: would match every final
                                          u"1,는",  // no silent ㅇ: would glue 는 to the final
                                          u"0,으로",
@@ -60,6 +61,7 @@ TEST_F(Liaison, WrittenFinalMovesBeforeListedParticles) {
                   {u"곬이", u"골시"},
                   {u"삶이", u"살미"},
                   {u"밖에", u"바께"},  // the written ㄲ moves as it is
+                  {u"옷오", u"오소"},
                   {u"옷을 입어", u"오슬 이버"},
                   {u"강아", u"강아"},  // a final ㅇ never moves
                   {u"옷 이", u"옷 이"},
@@ -124,6 +126,7 @@ TEST_F(Liaison, ReducedFinalMovesBeforeListedWords) {
                                          u"1,안",
                                          u"1,없다",
                                          u"1,웃음",
+                                         u"1,\u110B\u116E\u11AF",  // 울 spelt in jamo
                                          u"1,나",  // no silent ㅇ: would glue 나 to every final
                                          u"1,",
                                      });
@@ -135,6 +138,7 @@ TEST_F(Liaison, ReducedFinalMovesBeforeListedWords) {
                   {u"밟안", u"바반"},  // ㄼ moves as ㅂ, nothing stays
                   {u"헛웃음", u"허둣음"},  // only the seam is rewritten
                   {u"값없다", u"가벖다"},
+                  {u"옷울", u"오둘"},
                   {u"옷 안", u"옷 안"},
                   {u"옷이", u"옷이"},
                   {u"강안", u"강안"},
