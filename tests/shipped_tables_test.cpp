@@ -25,13 +25,13 @@ namespace fs = std::filesystem;
 const fs::path kTbl = fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl";
 
 // Fields a rule needs and the field that holds what it searches for.
-struct Spec {
+struct Shape {
   size_t minFields;
   size_t key;  // 1-based field number of the searched text
 };
 
-const std::map<std::string, Spec>& Specs() {
-  static const std::map<std::string, Spec> specs = {
+const std::map<std::string, Shape>& Shapes() {
+  static const std::map<std::string, Shape> shapes = {
       {"KRspecial.txt", {3, 2}},      {"TempProtect.txt", {3, 2}},    {"RieulGokan.txt", {3, 2}},
       {"RemoveWakachi1.txt", {3, 2}}, {"KoyuSusi.txt", {3, 2}},       {"NInsert.txt", {3, 2}},
       {"HFstNeed.txt", {3, 2}},       {"HFstNeedHada.txt", {2, 2}},   {"NotRyuonNN.txt", {3, 2}},
@@ -41,7 +41,7 @@ const std::map<std::string, Spec>& Specs() {
       {"KTSCGobi.txt", {3, 3}},       {"NouonRpRTGokan.txt", {3, 3}}, {"RKGokan.txt", {3, 3}},
       {"VowelWord.txt", {2, 2}},
   };
-  return specs;
+  return shapes;
 }
 
 bool Enabled(const std::string& file, const Row& r) {
@@ -66,7 +66,7 @@ constexpr int kTailN = 4, kTailNj = 5, kTailNh = 6, kTailL = 8, kTailLg = 9, kTa
 
 std::vector<std::string> FileNames() {
   std::vector<std::string> names;
-  for (const auto& [name, spec] : Specs()) names.push_back(name);
+  for (const auto& [name, shape] : Shapes()) names.push_back(name);
   return names;
 }
 
@@ -97,7 +97,7 @@ TEST_P(ShippedTable, FileFormat) {
 // search field, and appears once; the list opens with comment rows.
 TEST_P(ShippedTable, RowsAreComplete) {
   const std::string file = GetParam();
-  const Spec spec = Specs().at(file);
+  const Shape shape = Shapes().at(file);
   const auto table = LoadTable(kTbl / file);
   ASSERT_FALSE(table->lines.empty());
   EXPECT_FALSE(Enabled(file, table->lines.front())) << "the list should open with comment rows";
@@ -109,8 +109,8 @@ TEST_P(ShippedTable, RowsAreComplete) {
     if (!Enabled(file, r)) continue;
     ++enabled;
     const std::string where = file + " line " + std::to_string(n + 1);
-    ASSERT_GE(r.size(), spec.minFields) << where;
-    const std::u16string& key = r[spec.key - 1];
+    ASSERT_GE(r.size(), shape.minFields) << where;
+    const std::u16string& key = r[shape.key - 1];
     EXPECT_FALSE(key.empty()) << where;
     EXPECT_TRUE(keys.insert(key).second) << where << ": " << U8(key) << " is listed twice";
     for (size_t f = 1; f < r.size(); ++f)
@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(All, ShippedTable, ::testing::ValuesIn(FileNames()),
 std::vector<std::u16string> Entries(const std::string& file) {
   std::vector<std::u16string> out;
   const auto table = LoadTable(kTbl / file);
-  const Spec spec = Specs().at(file);
+  const Shape shape = Shapes().at(file);
   for (const Row& r : table->lines)
-    if (Enabled(file, r) && r.size() >= spec.minFields) out.push_back(r[spec.key - 1]);
+    if (Enabled(file, r) && r.size() >= shape.minFields) out.push_back(r[shape.key - 1]);
   return out;
 }
 
