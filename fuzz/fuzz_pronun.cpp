@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       u"2,1,한",
       u"2,,여섯",
       u"1,이,이",
-      u"1,\uD800,\uDC00",
+      std::u16string(u"1,") + char16_t(0xD800) + u"," + char16_t(0xDC00),  // unpaired surrogates
       u"1,가,가나",
       u"1," + std::u16string(5000, u'가') + u",x",
   };
