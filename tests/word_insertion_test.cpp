@@ -49,6 +49,7 @@ TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
                            {u"10시", u"한0시"},  // hour reading needs the form right before 시
                            {u"2개", u"두개"},
                            {u"2 개", u"2 개"},  // flag 1 rows have no spaced variant
+                           {u"2개 시", u"두개 시"},  // nor are they hour readings
                            {u"시계", u"시계"},
                            {u"3시 5시", u"3시 5시"},
                            {u" 1시 ", u" 한시 "},
