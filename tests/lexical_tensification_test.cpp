@@ -37,7 +37,7 @@ TEST_F(LexicalTensificationTest, WithoutTablesTextIsUnchanged) {
 }
 
 TEST_F(LexicalTensificationTest, SetsubijiReplacesListedWordsAndKnowsTheTextStart) {
-  Table("NouonSetsubiji.txt", {u"1,문법,문뻡", u"1,\" 외과\",\" 외꽈\"", u"0,내과,내꽈", u"1,,빈"});
+  Table("NouonSetsubiji.txt", {u"1,문법,문뻡", u"1,\" 외과\",\" 외꽈\"", u"0,내과,내꽈", u"1,,빈", u"1,\" 안과\",안꽈"});
   Check(func_NouonSetsubiji, {
                                  {u"문법책", u"문뻡책"},
                                  {u"외과", u"외꽈"},
@@ -45,6 +45,7 @@ TEST_F(LexicalTensificationTest, SetsubijiReplacesListedWordsAndKnowsTheTextStar
                                  {u"내외과", u"내외과"},  // not at a word start
                                  {u" 외과", u" 외꽈"},    // exactly one leading space kept
                                  {u"내과", u"내과"},
+                                 {u"안과", u"안꽈"},  // the row took the front space: nothing more is cut
                              });
 }
 

@@ -93,5 +93,14 @@ TEST_F(PrepareTest, DelWakachiBoundarySpaceMatchesAtTextEdges) {
   Check(DelWakachi, {{u"그 거", u"그거"}, {u"이 그 거 저", u"이 그거 저"}, {u"그 거야", u"그 거야"}});
 }
 
+// A row may take the space put at either end; only a space still there is cut.
+TEST_F(PrepareTest, RowThatTakesThePaddingLeavesTheTextWhole) {
+  const std::vector<std::u16string> rows = {u"1,\" 그\",그", u"1,\"요 \",요"};
+  Table("TempProtect.txt", rows);
+  Table("RemoveWakachi1.txt", rows);
+  for (StepFn step : {TempProtect, DelWakachi})
+    Check(step, {{u"그", u"그"}, {u"해요", u"해요"}, {u"그 해요 가", u"그 해요가"}});
+}
+
 }  // namespace
 }  // namespace sorimal
