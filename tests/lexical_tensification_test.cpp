@@ -37,7 +37,8 @@ TEST_F(LexicalTensificationTest, WithoutTablesTextIsUnchanged) {
 }
 
 TEST_F(LexicalTensificationTest, SetsubijiReplacesListedWordsAndKnowsTheTextStart) {
-  Table("NouonSetsubiji.txt", {u"1,문법,문뻡", u"1,\" 외과\",\" 외꽈\"", u"0,내과,내꽈", u"1,,빈", u"1,\" 안과\",안꽈"});
+  Table("NouonSetsubiji.txt", {u"1,문법,문뻡", u"1,\" 외과\",\" 외꽈\"", u"0,내과,내꽈", u"1,,빈", u"1,\" 안과\",안꽈",
+                               u"1,\"성격 \",\"성껵 \""});
   Check(func_NouonSetsubiji, {
                                  {u"문법책", u"문뻡책"},
                                  {u"외과", u"외꽈"},
@@ -46,6 +47,8 @@ TEST_F(LexicalTensificationTest, SetsubijiReplacesListedWordsAndKnowsTheTextStar
                                  {u" 외과", u" 외꽈"},    // exactly one leading space kept
                                  {u"내과", u"내과"},
                                  {u"안과", u"안꽈"},  // the row took the front space: nothing more is cut
+                                 {u"성격 좋다", u"성껵 좋다"},
+                                 {u"성격", u"성격"},  // no space is put behind the text
                              });
 }
 

@@ -41,7 +41,7 @@ TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
                             u"2,,열",  // empty form: would turn every 시 into 열시
                             u"0,3,세",
                             u"2,5",
-                            u"1,\"분 \",분",  // takes the space put behind the text
+                            u"1,\"3 \",세",  // a word-final 3: needs the space put behind the text, and takes it
                         });
   Check(func_KoyuSusi, {
                            {u"1시", u"한시"},
@@ -54,7 +54,7 @@ TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
                            {u"시계", u"시계"},
                            {u"3시 5시", u"3시 5시"},
                            {u" 1시 ", u" 한시 "},
-                           {u"1분", u"한분"},
+                           {u"3", u"세"},
                        });
 }
 
