@@ -64,7 +64,8 @@ TEST_F(WordInsertionTest, KoyuSusiEarlierRowHidesLongerForm) {
 }
 
 TEST_F(WordInsertionTest, NInsertMatchesCompoundSpacedAndJoined) {
-  Table("NInsert.txt", {u"1,\"솜 이불\",솜니불", u"1,맨입,맨닙", u"1,,빈", u"0,물약,물략"});
+  Table("NInsert.txt", {u"1,\"솜 이불\",솜니불", u"1,맨입,맨닙", u"1,,빈", u"0,물약,물략", u"1,\"가 나\",다",
+                        u"1,가나,라"});
   Check(func_NInsert, {
                           {u"솜 이불", u"솜니불"},
                           {u"솜이불을 덮다", u"솜니불을 덮다"},
@@ -73,6 +74,9 @@ TEST_F(WordInsertionTest, NInsertMatchesCompoundSpacedAndJoined) {
                           {u"이불", u"이불"},
                           {u"물약", u"물약"},
                           {u" 맨입 ", u" 맨닙 "},
+                          // Every row as written comes before any row with its spaces taken out.
+                          {u"가나", u"라"},
+                          {u"가 나", u"다"},
                       });
 }
 
