@@ -1,3 +1,211 @@
+// Conversion speed on ordinary Korean text (bench/corpus.txt) with the shipped
+// word lists, and the replacement lists on their own.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "driver.h"
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
+#include "utf.h"
+
+namespace {
+
+using namespace sorimal;
+
+struct Corpus {
+  std::vector<std::u16string> lines;
+  std::u16string text;  // the lines joined by line breaks
+  size_t units = 0;     // code units in all lines
+};
+
+const Corpus& GetCorpus() {
+  static const Corpus corpus = [] {
+    std::ifstream in(std::string(SORIMAL_BENCH_DIR) + "/corpus.txt", std::ios::binary);
+    if (!in) throw std::runtime_error("bench/corpus.txt not found");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto text = Utf8ToUtf16(bytes);
+    if (!text) throw std::runtime_error("bench/corpus.txt is not UTF-8");
+    Corpus c;
+    std::u16string line;
+    for (char16_t ch : *text) {
+      if (ch == u'\n') {
+        if (!line.empty()) c.lines.push_back(line);
+        line.clear();
+      } else if (ch != u'\r') {
+        line.push_back(ch);
+      }
+    }
+    if (!line.empty()) c.lines.push_back(line);
+    for (const auto& l : c.lines) {
+      if (!c.text.empty()) c.text += u'\n';
+      c.text += l;
+      c.units += l.size();
+    }
+    return c;
+  }();
+  return corpus;
+}
+
+// The shipped lists, read once for the whole run as the command line does.
+void UseShippedTables() {
+  static const bool done = [] {
+    InitEngine();
+    SetTableFolder(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+    SetTableSnapshot(true);
+    return true;
+  }();
+  (void)done;
+}
+
+// The corpus repeated until it has at least `units` code units.
+std::u16string BigText(size_t units) {
+  const Corpus& c = GetCorpus();
+  std::u16string t;
+  t.reserve(units + c.text.size());
+  while (t.size() < units) {
+    t += c.text;
+    t += u'\n';
+  }
+  return t;
+}
+
+void Convert(const std::u16string& text) {
+  std::u16string mid, sorih, ipa, kana;
+  GetPronun(true, text, mid, sorih, ipa, kana);
+  benchmark::DoNotOptimize(sorih);
+  benchmark::DoNotOptimize(kana);
+}
+
+void BM_GetPronunPerLine(benchmark::State& state) {
+  UseShippedTables();
+  const Corpus& c = GetCorpus();
+  for (auto _ : state)
+    for (const auto& line : c.lines) Convert(line);
+  state.SetItemsProcessed(int64_t(state.iterations() * c.lines.size()));
+  state.SetBytesProcessed(int64_t(state.iterations() * c.units * 2));
+}
+BENCHMARK(BM_GetPronunPerLine)->Unit(benchmark::kMillisecond);
+
+void BM_GetPronunWholeCorpus(benchmark::State& state) {
+  UseShippedTables();
+  const Corpus& c = GetCorpus();
+  for (auto _ : state) Convert(c.text);
+  state.SetBytesProcessed(int64_t(state.iterations() * c.text.size() * 2));
+}
+BENCHMARK(BM_GetPronunWholeCorpus)->Unit(benchmark::kMillisecond);
+
+// The floor: decomposing and composing the same text, what any conversion
+// costs at least.
+void BM_RoundTripPerLine(benchmark::State& state) {
+  const Corpus& c = GetCorpus();
+  for (auto _ : state)
+    for (const auto& line : c.lines) benchmark::DoNotOptimize(FuncOne(FuncNew(line)));
+  state.SetItemsProcessed(int64_t(state.iterations() * c.lines.size()));
+  state.SetBytesProcessed(int64_t(state.iterations() * c.units * 2));
+}
+BENCHMARK(BM_RoundTripPerLine)->Unit(benchmark::kMicrosecond);
+
+void BM_RoundTripWholeCorpus(benchmark::State& state) {
+  const Corpus& c = GetCorpus();
+  for (auto _ : state) benchmark::DoNotOptimize(FuncOne(FuncNew(c.text)));
+  state.SetBytesProcessed(int64_t(state.iterations() * c.text.size() * 2));
+}
+BENCHMARK(BM_RoundTripWholeCorpus)->Unit(benchmark::kMicrosecond);
+
+// Synthetic lists of `rows` rows applied to the jamo form of every corpus
+// line. Words: two- and three-syllable words, a third of them taken from the
+// corpus so that they occur, the rest random syllables, as a word list has
+// them. Dense: two to four jamo, half of them from the corpus, so that dozens
+// of rows apply to every line (a stress case; no shipped list looks like it).
+ReplaceList SyntheticList(size_t rows, bool dense) {
+  const Corpus& c = GetCorpus();
+  const std::u16string units = jamo(u"ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅎㅏㅓㅗㅜㅡㅣ-ㄱ-ㄴ-ㄹ-ㅁ-ㅂ-ㅇ");
+  std::mt19937 rng(2024);
+  std::vector<Replacement> pairs;
+  for (size_t k = 0; k < rows; ++k) {
+    std::u16string find;
+    if (dense) {
+      const size_t len = 2 + rng() % 3;
+      const std::u16string line = FuncNew(c.lines[rng() % c.lines.size()]);
+      if (k % 2 == 0 && line.size() > len) {
+        find = line.substr(rng() % (line.size() - len), len);
+      } else {
+        for (size_t i = 0; i < len; ++i) find += units[rng() % units.size()];
+      }
+    } else {
+      const size_t len = 2 + rng() % 2;
+      std::u16string word;
+      const std::u16string& line = c.lines[rng() % c.lines.size()];
+      if (k % 3 == 0 && line.size() > len) {
+        word = line.substr(rng() % (line.size() - len), len);
+      } else {
+        for (size_t i = 0; i < len; ++i) word += static_cast<char16_t>(0xAC00 + rng() % 11172);
+      }
+      find = FuncNew(word);
+    }
+    std::u16string rep = find;
+    rep.back() = units[rng() % units.size()];
+    pairs.push_back({std::move(find), std::move(rep)});
+  }
+  return ReplaceList(std::move(pairs));
+}
+
+std::vector<std::u16string> JamoLines() {
+  std::vector<std::u16string> lines;
+  for (const auto& l : GetCorpus().lines) lines.push_back(FuncNew(l));
+  return lines;
+}
+
+// range(0): rows; range(1): 1 for the dense list; range(2): 1 for the plain
+// loop instead of the automaton.
+void BM_ReplaceListShortLines(benchmark::State& state) {
+  const ReplaceList list = SyntheticList(size_t(state.range(0)), state.range(1) != 0);
+  const bool naive = state.range(2) != 0;
+  const auto lines = JamoLines();
+  std::u16string warm = lines[0];
+  list.apply(warm);  // builds the automaton outside the timing
+  for (auto _ : state)
+    for (const auto& l : lines) {
+      std::u16string t = l;
+      benchmark::DoNotOptimize(naive ? list.applyNaive(t) : list.apply(t));
+    }
+  state.SetItemsProcessed(int64_t(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_ReplaceListShortLines)
+    ->ArgNames({"rows", "dense", "naive"})
+    ->ArgsProduct({{10, 300, 3000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ReplaceListBigText(benchmark::State& state) {
+  const ReplaceList list = SyntheticList(3000, state.range(1) != 0);
+  const std::u16string text = FuncNew(BigText(size_t(state.range(0)) * 512 * 1024));
+  for (auto _ : state) {
+    std::u16string t = text;
+    benchmark::DoNotOptimize(list.apply(t));
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * text.size() * 2));
+}
+BENCHMARK(BM_ReplaceListBigText)
+    ->ArgNames({"MB", "dense"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// One conversion of a text of state.range(0) MB (UTF-16: 512 Ki code units
+// per MB).
+void BM_GetPronunBigText(benchmark::State& state) {
+  UseShippedTables();
+  const std::u16string text = BigText(size_t(state.range(0)) * 512 * 1024);
+  for (auto _ : state) Convert(text);
+  state.SetBytesProcessed(int64_t(state.iterations() * text.size() * 2));
+}
+BENCHMARK(BM_GetPronunBigText)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
 
 BENCHMARK_MAIN();

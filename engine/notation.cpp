@@ -1,5 +1,6 @@
 #include "notation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sorimal {
@@ -66,31 +67,32 @@ std::u16string DecHangul(std::u16string_view g) {
 }
 
 // Groups each leading consonant with the vowels and trailing consonants after
-// it; any other character closes the group. The trailing space of the classic
-// form only served to flush the last group, so it is done directly here.
+// it (a run of vowels and trailing consonants alone is a group too); any other
+// character closes the group. Only leading + vowel (+ trailing) makes a
+// syllable, every other group is copied as it is.
 std::u16string FuncOne(std::u16string_view s1) {
   std::u16string out;
   out.reserve(s1.size());
-  size_t groupStart = 0, groupLen = 0;
-  auto flush = [&] {
-    if (groupLen) out += DecHangul(s1.substr(groupStart, groupLen));
-    groupLen = 0;
-  };
-  for (size_t i = 0; i < s1.size(); ++i) {
-    const char16_t ch = s1[i];
-    if (isLead(ch)) {
-      flush();
-      groupStart = i;
-      groupLen = 1;
-    } else if (isVowel(ch) || isTail(ch)) {
-      if (!groupLen) groupStart = i;
-      ++groupLen;
-    } else {
-      flush();
+  const char16_t* p = s1.data();
+  const char16_t* const end = p + s1.size();
+  while (p < end) {
+    const char16_t ch = *p;
+    if (!isLead(ch) && !isVowel(ch) && !isTail(ch)) {
       out.push_back(ch);
+      ++p;
+      continue;
     }
+    const char16_t* g = p++;
+    while (p < end && (isVowel(*p) || isTail(*p))) ++p;
+    const size_t len = static_cast<size_t>(p - g);
+    if (len == 2 && isLead(g[0]) && isVowel(g[1]))
+      out.push_back(static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28));
+    else if (len == 3 && isLead(g[0]) && isVowel(g[1]) && isTail(g[2]))
+      out.push_back(static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28 +
+                                          (g[2] - 0x11A7)));
+    else
+      out.append(g, p);
   }
-  flush();
   return out;
 }
 
@@ -148,10 +150,41 @@ size_t gTextLimit = static_cast<size_t>(-1);
 size_t TextLimit() { return gTextLimit; }
 void SetTextLimit(size_t units) { gTextLimit = units; }
 
+namespace {
+
+// Leftmost occurrence of sub in s at or after from. The first unit is looked
+// for sixteen at a time in a loop the compiler turns into vector compares;
+// this search is where a conversion spends much of its time.
+size_t findFrom(std::u16string_view s, std::u16string_view sub, size_t from) {
+  if (sub.size() > s.size()) return std::u16string_view::npos;
+  const char16_t first = sub[0];
+  const char16_t* p = s.data() + from;
+  const char16_t* const last = s.data() + (s.size() - sub.size()) + 1;  // end of possible starts
+  while (p < last) {
+    while (last - p >= 16) {
+      unsigned hit = 0;
+      for (int i = 0; i < 16; ++i) hit |= (p[i] == first);
+      if (hit) break;
+      p += 16;
+    }
+    const char16_t* const stop = std::min(last, p + 16);
+    for (; p < stop; ++p) {
+      if (*p != first) continue;
+      size_t k = 1;
+      while (k < sub.size() && p[k] == sub[k]) ++k;
+      if (k == sub.size()) return static_cast<size_t>(p - s.data());
+    }
+  }
+  return std::u16string_view::npos;
+}
+
+}  // namespace
+
 bool ReplaceAllAt(std::u16string& s1, std::u16string_view sub, std::u16string_view rep,
                   std::vector<size_t>* starts, size_t reserved) {
-  if (sub.empty()) return false;
-  size_t pos = s1.find(sub);
+  if (sub.empty() || sub.size() > s1.size()) return false;
+  const std::u16string_view text(s1);
+  size_t pos = findFrom(text, sub, 0);
   if (pos == std::u16string::npos) return false;
   const size_t limit = reserved < gTextLimit ? gTextLimit - reserved : 0;
   std::u16string out;
@@ -166,7 +199,7 @@ bool ReplaceAllAt(std::u16string& s1, std::u16string_view sub, std::u16string_vi
                              " characters while the rules rewrote it; a word list probably has a row "
                              "that makes the text grow at every step");
     from = pos + sub.size();
-    pos = s1.find(sub, from);
+    pos = findFrom(text, sub, from);
   }
   out.append(s1, from, std::u16string::npos);
   s1.swap(out);

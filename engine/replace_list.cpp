@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kNone = UINT32_MAX;
 
 // Texts longer than this are worked on in pieces (see applyChunked).
-constexpr size_t kPieceSize = 4096;
+constexpr size_t kPieceSize = 256;
 
 // Per-thread marks that say which pairs are already waiting to be applied in
 // the current call; a new call only bumps the epoch instead of clearing them.
@@ -47,7 +47,9 @@ Seen& seen() {
 // Aho–Corasick automaton over the UTF-16 code units of every non-empty find.
 // Code units are first mapped to a dense symbol number (0 for a unit that is
 // in no pattern: it can never be part of a match, so the automaton falls back
-// to its root there).
+// to its root there). States are numbered so that those where a find ends
+// (themselves or through their failure links) come last: the scan tests one
+// number to know whether there is anything to report.
 struct ReplaceList::Matcher {
   std::array<uint32_t, 256> pageOf{};  // high byte -> 1 + page number, 0 for none
   std::vector<uint32_t> pages;         // 256 symbols per page
@@ -59,25 +61,38 @@ struct ReplaceList::Matcher {
   std::vector<uint32_t> fail;
   std::vector<uint32_t> outBegin;  // per state, into outIds: the finds that end here
   std::vector<uint32_t> outIds;
-  std::vector<uint32_t> outLink;  // nearest fail-ancestor with finds of its own, or kNone
+  std::vector<uint32_t> outLink;   // nearest fail-ancestor with finds of its own, or kNone
+  std::vector<uint32_t> firstOut;  // the state itself if it has finds, else outLink
+  uint32_t firstReporting = 0;     // states from here on have something in firstOut
+  // Unless the automaton is very large, every transition spelt out (states x
+  // symbols), in 16 bits when the states allow it.
+  std::vector<uint16_t> dfa16;
+  std::vector<uint32_t> dfa32;
+  size_t symbols = 0;
   size_t maxLen = 0;
 
   explicit Matcher(const std::vector<Replacement>& pairs);
+  template <class T>
+  std::vector<T> buildTable(const std::vector<uint32_t>& bfsOrder) const;
 
   uint32_t symbol(char16_t c) const {
     const uint32_t page = pageOf[c >> 8];
     return page ? pages[(page - 1) * 256 + (c & 0xFF)] : 0;
   }
 
+  uint32_t edge(uint32_t s, uint32_t sym) const {
+    const uint32_t* b = edgeSym.data() + edgeBegin[s];
+    const uint32_t* e = edgeSym.data() + edgeBegin[s + 1];
+    const uint32_t* it = (e - b <= 8) ? std::find(b, e, sym) : std::lower_bound(b, e, sym);
+    return it != e && *it == sym ? edgeTo[it - edgeSym.data()] : kNone;
+  }
+
+  // The transition by failure links, used while building and for an
+  // automaton too large for a table.
   uint32_t next(uint32_t s, uint32_t sym) const {
     if (sym == 0) return 0;
-    while (s != 0) {
-      const uint32_t* b = edgeSym.data() + edgeBegin[s];
-      const uint32_t* e = edgeSym.data() + edgeBegin[s + 1];
-      const uint32_t* it = (e - b <= 8) ? std::find(b, e, sym) : std::lower_bound(b, e, sym);
-      if (it != e && *it == sym) return edgeTo[it - edgeSym.data()];
-      s = fail[s];
-    }
+    for (; s != 0; s = fail[s])
+      if (const uint32_t t = edge(s, sym); t != kNone) return t;
     return rootNext[sym];
   }
 
@@ -85,10 +100,23 @@ struct ReplaceList::Matcher {
   // text[from, to), possibly more than once per id.
   template <class F>
   void scan(const std::u16string& text, size_t from, size_t to, uint32_t firstId, F&& found) const {
+    if (!dfa16.empty())
+      scanWith([this](uint32_t s, uint32_t sym) -> uint32_t { return dfa16[s * symbols + sym]; }, text, from, to,
+               firstId, found);
+    else if (!dfa32.empty())
+      scanWith([this](uint32_t s, uint32_t sym) { return dfa32[s * symbols + sym]; }, text, from, to, firstId,
+               found);
+    else
+      scanWith([this](uint32_t s, uint32_t sym) { return next(s, sym); }, text, from, to, firstId, found);
+  }
+
+  template <class Step, class F>
+  void scanWith(Step step, const std::u16string& text, size_t from, size_t to, uint32_t firstId, F& found) const {
     uint32_t s = 0;
     for (size_t i = from; i < to; ++i) {
-      s = next(s, symbol(text[i]));
-      for (uint32_t t = outBegin[s] != outBegin[s + 1] ? s : outLink[s]; t != kNone; t = outLink[t])
+      s = step(s, symbol(text[i]));
+      if (s < firstReporting) continue;
+      for (uint32_t t = firstOut[s]; t != kNone; t = outLink[t])
         for (uint32_t k = outBegin[t]; k < outBegin[t + 1]; ++k)
           if (outIds[k] >= firstId) found(outIds[k]);
     }
@@ -114,9 +142,9 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
     }
     pages[(page - 1) * 256 + (c & 0xFF)] = static_cast<uint32_t>(k + 1);
   }
-  const size_t symbols = units.size() + 1;
+  symbols = units.size() + 1;
 
-  // The trie, with its edges in a hash map while it grows.
+  // The trie, in building order, with its edges in a hash map while it grows.
   std::unordered_map<uint64_t, uint32_t> child;
   std::vector<std::vector<uint32_t>> own(1);
   std::vector<std::vector<std::pair<uint32_t, uint32_t>>> edges(1);
@@ -141,38 +169,96 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   }
   const size_t states = own.size();
 
-  edgeBegin.assign(states + 1, 0);
-  outBegin.assign(states + 1, 0);
-  for (size_t s = 0; s < states; ++s) {
-    auto& es = edges[s];
+  // Breadth-first order, then the final numbering: the root, the states that
+  // report nothing, the states that report. Whether a state reports is known
+  // only with its failure link, so the links are first found on the trie as
+  // built, through a temporary flat copy of its edges.
+  std::vector<uint32_t> order{0};
+  order.reserve(states);
+  for (size_t q = 0; q < order.size(); ++q) {
+    auto& es = edges[order[q]];
     std::sort(es.begin(), es.end());
-    edgeBegin[s + 1] = edgeBegin[s] + static_cast<uint32_t>(es.size());
-    outBegin[s + 1] = outBegin[s] + static_cast<uint32_t>(own[s].size());
-    for (const auto& [sym, to] : es) {
-      edgeSym.push_back(sym);
-      edgeTo.push_back(to);
-    }
-    outIds.insert(outIds.end(), own[s].begin(), own[s].end());
+    for (const auto& e : es) order.push_back(e.second);
   }
-  rootNext.assign(symbols, 0);
-  for (const auto& [sym, to] : edges[0]) rootNext[sym] = to;
+  auto flatten = [&](const std::vector<uint32_t>& id) {
+    std::vector<uint32_t> inverse(states);
+    for (uint32_t s = 0; s < states; ++s) inverse[id[s]] = s;
+    edgeBegin.assign(states + 1, 0);
+    outBegin.assign(states + 1, 0);
+    edgeSym.clear();
+    edgeTo.clear();
+    outIds.clear();
+    for (uint32_t n = 0; n < states; ++n) {
+      const uint32_t s = inverse[n];
+      edgeBegin[n + 1] = edgeBegin[n] + static_cast<uint32_t>(edges[s].size());
+      outBegin[n + 1] = outBegin[n] + static_cast<uint32_t>(own[s].size());
+      for (const auto& [sym, to] : edges[s]) {
+        edgeSym.push_back(sym);
+        edgeTo.push_back(id[to]);
+      }
+      outIds.insert(outIds.end(), own[s].begin(), own[s].end());
+    }
+    rootNext.assign(symbols, 0);
+    for (const auto& [sym, to] : edges[0]) rootNext[sym] = id[to];
+  };
+  auto linkFailures = [&](const std::vector<uint32_t>& bfs) {
+    fail.assign(states, 0);
+    outLink.assign(states, kNone);
+    for (const uint32_t s : bfs) {
+      for (uint32_t k = edgeBegin[s]; k < edgeBegin[s + 1]; ++k) {
+        const uint32_t to = edgeTo[k];
+        const uint32_t f = s == 0 ? 0 : next(fail[s], edgeSym[k]);
+        fail[to] = f;
+        outLink[to] = outBegin[f] != outBegin[f + 1] ? f : outLink[f];
+      }
+    }
+  };
 
-  // Failure links breadth first, so that a state's fail target is complete
-  // before its children are visited.
-  fail.assign(states, 0);
-  outLink.assign(states, kNone);
-  std::vector<uint32_t> queue;
-  queue.reserve(states);
-  for (const auto& [sym, to] : edges[0]) queue.push_back(to);
-  for (size_t q = 0; q < queue.size(); ++q) {
-    const uint32_t s = queue[q];
-    for (const auto& [sym, to] : edges[s]) {
-      const uint32_t f = next(fail[s], sym);
-      fail[to] = f;
-      outLink[to] = outBegin[f] != outBegin[f + 1] ? f : outLink[f];
-      queue.push_back(to);
+  std::vector<uint32_t> identity(states);
+  for (uint32_t s = 0; s < states; ++s) identity[s] = s;
+  flatten(identity);
+  linkFailures(order);
+
+  std::vector<uint32_t> id(states);
+  std::vector<uint32_t> renumbered;
+  renumbered.reserve(states);
+  uint32_t n = 0;
+  for (int reporting = 0; reporting < 2; ++reporting) {
+    if (reporting) firstReporting = n;
+    for (const uint32_t s : order) {
+      const bool reports = !own[s].empty() || outLink[s] != kNone;
+      if (reports == bool(reporting)) id[s] = n++;
     }
   }
+  for (const uint32_t s : order) renumbered.push_back(id[s]);
+  flatten(id);
+  linkFailures(renumbered);
+  firstOut.resize(states);
+  for (uint32_t s = 0; s < states; ++s) firstOut[s] = outBegin[s] != outBegin[s + 1] ? s : outLink[s];
+
+  // A full transition table makes each step one lookup. The largest lists
+  // (tens of thousands of states over many symbols) keep to the failure links.
+  const size_t cells = states * symbols;
+  if (states <= 0xFFFF && cells <= (size_t(1) << 22))
+    dfa16 = buildTable<uint16_t>(renumbered);
+  else if (cells <= (size_t(1) << 20))
+    dfa32 = buildTable<uint32_t>(renumbered);
+}
+
+// Built in breadth-first order, a state's missing transitions are those of
+// its fail state, which is already complete.
+template <class T>
+std::vector<T> ReplaceList::Matcher::buildTable(const std::vector<uint32_t>& bfsOrder) const {
+  std::vector<T> table(fail.size() * symbols, 0);
+  for (size_t sym = 1; sym < symbols; ++sym) table[sym] = static_cast<T>(rootNext[sym]);
+  for (const uint32_t s : bfsOrder) {
+    if (s == 0) continue;
+    T* row = &table[size_t(s) * symbols];
+    const T* failRow = &table[size_t(fail[s]) * symbols];
+    std::copy(failRow, failRow + symbols, row);
+    for (uint32_t k = edgeBegin[s]; k < edgeBegin[s + 1]; ++k) row[edgeSym[k]] = static_cast<T>(edgeTo[k]);
+  }
+  return table;
 }
 
 ReplaceList::ReplaceList() = default;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <map>
+#include <unordered_map>
 #include <system_error>
 
 namespace sorimal {
@@ -101,8 +101,10 @@ struct CacheEntry {
 // to the second or two.
 constexpr auto kRacyWindow = std::chrono::seconds(3);
 
-std::map<std::filesystem::path, CacheEntry>& cache() {
-  static std::map<std::filesystem::path, CacheEntry> c;
+// Keyed by the path's text: looked up by every rule at every conversion, and
+// comparing path objects component by component is slow.
+std::unordered_map<std::filesystem::path::string_type, CacheEntry>& cache() {
+  static std::unordered_map<std::filesystem::path::string_type, CacheEntry> c;
   return c;
 }
 uint64_t gEpoch = 1;
@@ -181,7 +183,7 @@ std::vector<Row> ParseTableText(std::u16string_view text) {
 std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
   if (path.empty()) return emptyTable();
-  CacheEntry& e = cache()[path];
+  CacheEntry& e = cache()[path.native()];
   if (e.table && (gSnapshot || e.checkedEpoch == gEpoch)) return e.table;
 
   std::error_code ec;

@@ -59,13 +59,21 @@ class TableCache {
  public:
   const T& get(std::initializer_list<const std::filesystem::path*> paths,
                const std::function<T(const std::vector<std::shared_ptr<const ParsedTable>>&)>& build) {
-    std::vector<std::shared_ptr<const ParsedTable>> tables;
-    std::vector<uint64_t> gens;
+    // Called by a rule at every conversion: nothing is allocated unless a
+    // table changed.
+    bool current = value_ && gens_.size() == paths.size();
+    size_t k = 0;
     for (const auto* p : paths) {
-      tables.push_back(LoadTable(*p));
-      gens.push_back(tables.back()->generation);
+      if (!current) break;
+      current = LoadTable(*p)->generation == gens_[k++];
     }
-    if (!value_ || gens != gens_) {
+    if (!current) {
+      std::vector<std::shared_ptr<const ParsedTable>> tables;
+      std::vector<uint64_t> gens;
+      for (const auto* p : paths) {
+        tables.push_back(LoadTable(*p));
+        gens.push_back(tables.back()->generation);
+      }
       value_ = std::make_unique<T>(build(tables));
       gens_ = std::move(gens);
     }

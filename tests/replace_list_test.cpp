@@ -141,8 +141,8 @@ struct Generator {
   }
 };
 
-void ExpectSameAsSequential(const std::vector<Replacement>& pairs, const std::u16string& text) {
-  const ReplaceList list(pairs);
+void ExpectSameAsSequential(const ReplaceList& list, const std::u16string& text) {
+  const std::vector<Replacement>& pairs = list.pairs();
   std::u16string fast = text, naive = text;
   const bool changedFast = list.apply(fast);
   const bool changedNaive = list.applyNaive(naive);
@@ -158,7 +158,7 @@ TEST(ReplaceList, RandomListsOnShortTextsMatchTheSequentialForm) {
     for (int round = 0; round < 4000; ++round) {
       const auto pairs = g.pairs(12);
       const std::u16string text = g.word(30);
-      ExpectSameAsSequential(pairs, text);
+      ExpectSameAsSequential(ReplaceList(pairs), text);
       if (HasFatalFailure()) return;
     }
   }
@@ -178,7 +178,7 @@ TEST(ReplaceList, RandomListsOnLongTextsMatchTheSequentialForm) {
       text += g.word(40);
       if (round % 5 != 0) text += g.below(2) ? u"." : u"c";
     }
-    ExpectSameAsSequential(pairs, text);
+    ExpectSameAsSequential(ReplaceList(pairs), text);
     if (HasFatalFailure()) return;
   }
 }
@@ -194,10 +194,46 @@ TEST(ReplaceList, ManyPairsOnJamoText) {
   };
   std::vector<Replacement> pairs;
   for (int k = 0; k < 400; ++k) pairs.push_back({pick(2 + rng() % 2), pick(rng() % 4)});
+  const ReplaceList list(std::move(pairs));
   for (int round = 0; round < 300; ++round) {
-    ExpectSameAsSequential(pairs, pick(rng() % 60));
+    ExpectSameAsSequential(list, pick(rng() % 60));
     if (HasFatalFailure()) return;
   }
+}
+
+// Lists the size of the shipped word lists. The automaton keeps a full
+// transition table in 16 or 32 bits, or walks its failure links when the
+// table would be too large; these lists reach the two latter forms.
+void ExpectBigListSameAsSequential(unsigned seed, size_t rows, char16_t first, size_t letters, size_t minLen,
+                                   size_t maxLen, int rounds) {
+  std::mt19937 rng(seed);
+  auto word = [&](size_t n) {
+    std::u16string w;
+    for (size_t k = 0; k < n; ++k) w += static_cast<char16_t>(first + rng() % letters);
+    return w;
+  };
+  std::vector<Replacement> pairs;
+  for (size_t k = 0; k < rows; ++k) {
+    std::u16string find = word(minLen + rng() % (maxLen - minLen + 1));
+    const std::u16string& other = k > 0 ? pairs[rng() % pairs.size()].find : find;
+    if (other.size() > 2 && rng() % 4 == 0) find = other.substr(1);  // a suffix of another find
+    pairs.push_back({find, word(rng() % 4)});
+  }
+  const ReplaceList list(pairs);
+  for (int round = 0; round < rounds; ++round) {
+    std::u16string text;
+    while (text.size() < 40) text += rng() % 2 ? pairs[rng() % pairs.size()].find : word(2);
+    ExpectSameAsSequential(list, text);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(ReplaceList, ThousandsOfWordsOverAWideAlphabet) {
+  ExpectBigListSameAsSequential(5, 5000, 0xAC00, 300, 2, 6, 40);
+}
+
+TEST(ReplaceList, TensOfThousandsOfWordsOverANarrowAlphabet) {
+  ExpectBigListSameAsSequential(6, 30000, 0x1100, 6, 6, 10, 15);
 }
 
 }  // namespace
