@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSORIMAL_SANITIZE=ON -DSORIMAL_FUZZ=ON -DSORIMAL_BUILD_APP_TESTS=OFF -DSORIMAL_BUILD_BENCH=OFF >/dev/null
+  -DSORIMAL_SANITIZE=ON -DSORIMAL_FUZZ=ON -DSORIMAL_BUILD_APP=ON -DSORIMAL_BUILD_APP_TESTS=OFF -DSORIMAL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
