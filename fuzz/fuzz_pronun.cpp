@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const auto dir = fuzz::ScratchFolder("pronun");
   const std::vector<std::u16string> hostile = {
       u"# comment row",
-      u"1,@,@@",
       u"1,\"QJ@XVZ\",가",
       u"1,,",
       u"1,\"unterminated, quote",
@@ -32,6 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   };
   SetTableFolder(dir);
   for (const auto& name : TableFileNames()) fuzz::WriteList(dir / name, hostile);
+  // One list doubles a character at every conversion: the growth guard must
+  // stop it cleanly. In every list it would make each run a megabyte long.
+  auto growing = hostile;
+  growing.push_back(u"1,@,@@");
+  fuzz::WriteList(KRspecialFile, growing);
   InitEngine();
   SetTableSnapshot(true);
   return 0;
