@@ -152,21 +152,26 @@ void SetTextLimit(size_t units) { gTextLimit = units; }
 
 namespace {
 
-// Leftmost occurrence of sub in s at or after from. The first unit is looked
-// for sixteen at a time in a loop the compiler turns into vector compares;
-// this search is where a conversion spends much of its time.
+// True when one of the 16 units at p is c; written so that the compiler
+// turns it into a few vector compares.
+bool any16(const char16_t* p, char16_t c) {
+  unsigned hit = 0;
+  for (int i = 0; i < 16; ++i) hit |= (p[i] == c);
+  return hit != 0;
+}
+
+// Leftmost occurrence of sub in s at or after from. Most searches find
+// nothing, so the first unit is looked for sixteen at a time, the last block
+// overlapping the one before it, and a block is walked one by one only when
+// it holds that unit.
 size_t findFrom(std::u16string_view s, std::u16string_view sub, size_t from) {
   if (sub.size() > s.size()) return std::u16string_view::npos;
   const char16_t first = sub[0];
   const char16_t* p = s.data() + from;
   const char16_t* const last = s.data() + (s.size() - sub.size()) + 1;  // end of possible starts
   while (p < last) {
-    while (last - p >= 16) {
-      unsigned hit = 0;
-      for (int i = 0; i < 16; ++i) hit |= (p[i] == first);
-      if (hit) break;
-      p += 16;
-    }
+    while (last - p >= 16 && !any16(p, first)) p += 16;
+    if (last - p < 16 && last - s.data() >= 16 && !any16(last - 16, first)) break;
     const char16_t* const stop = std::min(last, p + 16);
     for (; p < stop; ++p) {
       if (*p != first) continue;

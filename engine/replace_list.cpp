@@ -114,7 +114,18 @@ struct ReplaceList::Matcher {
   void scanWith(Step step, const std::u16string& text, size_t from, size_t to, uint32_t firstId, F& found) const {
     uint32_t s = 0;
     for (size_t i = from; i < to; ++i) {
-      s = step(s, symbol(text[i]));
+      uint32_t sym = symbol(text[i]);
+      if (s == 0) {
+        // At the root, units that begin no find are passed over without
+        // following the automaton: most of a text, for most lists.
+        while (rootNext[sym] == 0) {
+          if (++i == to) return;
+          sym = symbol(text[i]);
+        }
+        s = rootNext[sym];
+      } else {
+        s = step(s, sym);
+      }
       if (s < firstReporting) continue;
       for (uint32_t t = firstOut[s]; t != kNone; t = outLink[t])
         for (uint32_t k = outBegin[t]; k < outBegin[t + 1]; ++k)

@@ -191,6 +191,22 @@ TEST(Notation, ReplaceStrReplacesLeftToRightWithoutSearchingItsOwnOutput) {
   EXPECT_TRUE(ReplaceAll(s, u"b", u"b"));
 }
 
+TEST(Notation, ReplaceStrFindsOccurrencesAnywhereInALongText) {
+  // Every position in texts of several lengths, with decoys that share the
+  // first unit, so that no stretch of the search is skipped wrongly.
+  for (size_t len : {15u, 16u, 17u, 33u, 47u}) {
+    for (size_t at = 0; at + 3 <= len; ++at) {
+      std::u16string text(len, u'a');
+      text[len / 2] = u'b';  // a decoy: b without c
+      text.replace(at, 3, u"bcd");
+      std::u16string expected = text;
+      expected.replace(at, 3, u"Xd");
+      ReplaceStr(text, u"bc", u"X");
+      EXPECT_EQ(U8(text), U8(expected)) << "length " << len << ", at " << at;
+    }
+  }
+}
+
 TEST(Notation, ATextGrowingBeyondTheLimitStops) {
   const size_t saved = TextLimit();
   SetTextLimit(10);
