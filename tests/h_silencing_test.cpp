@@ -63,7 +63,9 @@ TEST_F(HSilencing, InitialHStrongSetting) {
                                 {u"결혼", u"겨론"},
                                 {u"영화", u"영와"},
                                 {u"오후", u"오우"},
-                                {u"의회", u"의외"},  // after ㅢ, the last of the vowels
+                                {u"아하", u"아아"},  // the vowels at both ends of the list
+                                {u"의회", u"의외"},
+                                {u"이후", u"이우"},
                                 {u"나 하고", u"나 하고"},
                             });
 }
