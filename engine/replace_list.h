@@ -3,7 +3,9 @@
 // semantics), so a later pair sees what an earlier one wrote.
 //
 // Built once per version of the rule tables it comes from; applying it costs
-// about one scan of the text for the whole list, not one per pair.
+// about one scan of the text for the whole list, not one per pair. The
+// matching automaton is built on the first apply, so a list must not be
+// applied from two threads before it has been applied once.
 #pragma once
 
 #include <initializer_list>

@@ -91,6 +91,7 @@ TEST(RuleTables, SplitsFieldsByTheCommaTextRules) {
       {u"1,\"a\"b", "1/a/b"},
       {u"1,,", "1//"},
       {u"1,", "1/"},
+      {u"1, ", "1"},  // the comma is not the last character: no empty field
       {u"1,,2", "1//2"},
       {u",a", "/a"},
       {u" \t1 ,a\t", "1/a"},
@@ -211,7 +212,7 @@ TEST_F(TableCacheTest, DerivedDataIsRebuiltOncePerVersion) {
   EXPECT_EQ(builds, 2);
 }
 
-TEST_F(TableCacheTest, AnExistingFileThatCannotBeReadIsAnError) {
+TEST_F(TableCacheTest, AFolderInPlaceOfAListIsAnError) {
   const fs::path asDir = dir / "folder.txt";
   fs::create_directory(asDir);
   try {
@@ -223,7 +224,9 @@ TEST_F(TableCacheTest, AnExistingFileThatCannotBeReadIsAnError) {
     EXPECT_NE(e.reason(), "");
     EXPECT_NE(std::string(e.what()).find(e.reason()), std::string::npos) << e.what();
   }
+}
 
+TEST_F(TableCacheTest, AFileThatCannotBeOpenedIsAnError) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
   WriteTable(file, {u"1,가,나"});
   fs::permissions(file, fs::perms::none);
