@@ -292,6 +292,7 @@ bool ReplaceList::applyNaive(std::u16string& text) const {
 
 bool ReplaceList::apply(std::u16string& text) const {
   if (pairs_.empty() || text.empty()) return false;
+  if (pairs_.size() == 1) return ReplaceAll(text, pairs_[0].find, pairs_[0].rep);
   if (!matcher_) matcher_ = std::make_unique<Matcher>(pairs_);
   if (matcher_->maxLen == 0) return false;
   return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
