@@ -108,6 +108,7 @@ std::unordered_map<std::filesystem::path::string_type, CacheEntry>& cache() {
   return c;
 }
 uint64_t gEpoch = 1;
+uint64_t gStateVersion = 1;
 uint64_t gGeneration = 0;
 bool gSnapshot = false;
 
@@ -224,9 +225,19 @@ std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) 
   return e.table;
 }
 
-void BeginTableCheck() { ++gEpoch; }
-void SetTableSnapshot(bool on) { gSnapshot = on; }
-void ClearTableCache() { cache().clear(); }
+void BeginTableCheck() {
+  ++gEpoch;
+  if (!gSnapshot) ++gStateVersion;
+}
+void SetTableSnapshot(bool on) {
+  gSnapshot = on;
+  ++gStateVersion;
+}
+void ClearTableCache() {
+  cache().clear();
+  ++gStateVersion;
+}
+uint64_t TableStateVersion() { return gStateVersion; }
 
 const std::vector<std::string>& TableFileNames() {
   static const std::vector<std::string> names = [] {
@@ -238,6 +249,7 @@ const std::vector<std::string>& TableFileNames() {
 }
 
 void SetTableFolder(const std::filesystem::path& folder) {
+  ++gStateVersion;
   for (const auto& t : kTables) *t.var = folder / t.name;
 }
 

@@ -52,6 +52,10 @@ std::u16string DecodeTableBytes(std::string_view bytes);
 // path exists but cannot be read as a file (unreadable, a folder, a device).
 std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path);
 
+// Changes whenever LoadTable may give something new for a path it has given
+// before (a new conversion outside snapshot mode, the cache cleared, ...).
+uint64_t TableStateVersion();
+
 // Rules derive patterns from one or more tables; T is rebuilt only when one of
 // the tables' generations changed.
 template <class T>
@@ -59,29 +63,42 @@ class TableCache {
  public:
   const T& get(std::initializer_list<const std::filesystem::path*> paths,
                const std::function<T(const std::vector<std::shared_ptr<const ParsedTable>>&)>& build) {
-    // Called by a rule at every conversion: nothing is allocated unless a
-    // table changed.
-    bool current = value_ && gens_.size() == paths.size();
-    size_t k = 0;
-    for (const auto* p : paths) {
-      if (!current) break;
-      current = LoadTable(*p)->generation == gens_[k++];
+    // Called by a rule at every conversion: when nothing can have changed
+    // (same paths, same table state) the lists are not looked up at all, and
+    // nothing is allocated unless a table changed.
+    const uint64_t version = TableStateVersion();
+    bool current = value_ && paths_.size() == paths.size();
+    if (current && version != version_) {
+      size_t k = 0;
+      for (const auto* p : paths)
+        if (!(current = LoadTable(*p)->generation == gens_[k++])) break;
+    }
+    if (current) {
+      size_t k = 0;
+      for (const auto* p : paths)
+        if (!(current = p->native() == paths_[k++])) break;
     }
     if (!current) {
       std::vector<std::shared_ptr<const ParsedTable>> tables;
       std::vector<uint64_t> gens;
+      std::vector<std::filesystem::path::string_type> names;
       for (const auto* p : paths) {
         tables.push_back(LoadTable(*p));
         gens.push_back(tables.back()->generation);
+        names.push_back(p->native());
       }
       value_ = std::make_unique<T>(build(tables));
       gens_ = std::move(gens);
+      paths_ = std::move(names);
     }
+    version_ = version;
     return *value_;
   }
 
  private:
   std::vector<uint64_t> gens_;
+  std::vector<std::filesystem::path::string_type> paths_;
+  uint64_t version_ = 0;
   std::unique_ptr<T> value_;
 };
 

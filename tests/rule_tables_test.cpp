@@ -210,6 +210,19 @@ TEST_F(TableCacheTest, DerivedDataIsRebuiltOncePerVersion) {
   BeginTableCheck();
   EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + 1/다");
   EXPECT_EQ(builds, 2);
+
+  // A path pointed elsewhere counts at once, also in snapshot mode, where
+  // the files themselves are not looked at again.
+  SetTableSnapshot(true);
+  EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + 1/다");
+  WriteTable(file, {u"1,라,마"});
+  BeginTableCheck();
+  EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + 1/다");
+  EXPECT_EQ(builds, 2);
+  file = dir / "v.txt";
+  WriteTable(file, {u"1,바"});
+  EXPECT_EQ(derived.get({&file, &other}, build), "1/바 + 1/다");
+  EXPECT_EQ(builds, 3);
 }
 
 TEST_F(TableCacheTest, AFolderInPlaceOfAListIsAnError) {
