@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 
 #include "notation.h"
 
@@ -135,7 +134,7 @@ struct ReplaceList::Matcher {
 };
 
 ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
-  // Alphabet: every code unit used by a find, numbered from 1.
+  // Alphabet: every code unit used by a find, numbered from 1 in code order.
   std::vector<char16_t> units;
   for (const auto& p : pairs) {
     units.insert(units.end(), p.find.begin(), p.find.end());
@@ -155,97 +154,108 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   }
   symbols = units.size() + 1;
 
-  // The trie, in building order, with its edges in a hash map while it grows.
-  std::unordered_map<uint64_t, uint32_t> child;
-  std::vector<std::vector<uint32_t>> own(1);
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> edges(1);
-  for (uint32_t id = 0; id < pairs.size(); ++id) {
-    const auto& f = pairs[id].find;
-    if (f.empty()) continue;
-    uint32_t s = 0;
-    for (char16_t c : f) {
+  // The trie. With the finds taken in sorted order, the child a find needs
+  // at a state either is the child made last there or does not exist yet.
+  std::vector<uint32_t> sorted;
+  for (uint32_t id = 0; id < pairs.size(); ++id)
+    if (!pairs[id].find.empty()) sorted.push_back(id);
+  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    return pairs[a].find != pairs[b].find ? pairs[a].find < pairs[b].find : a < b;
+  });
+  std::vector<uint32_t> parent{kNone}, inSym{0}, lastChild{kNone};
+  std::vector<uint32_t> endState(pairs.size(), kNone);
+  for (const uint32_t id : sorted) {
+    uint32_t st = 0;
+    for (char16_t c : pairs[id].find) {
       const uint32_t sym = symbol(c);
-      const uint64_t key = (uint64_t(s) << 32) | sym;
-      auto it = child.find(key);
-      if (it == child.end()) {
-        const uint32_t t = static_cast<uint32_t>(own.size());
-        own.emplace_back();
-        edges.emplace_back();
-        edges[s].push_back({sym, t});
-        it = child.emplace(key, t).first;
+      uint32_t t = lastChild[st];
+      if (t == kNone || inSym[t] != sym) {
+        t = static_cast<uint32_t>(parent.size());
+        parent.push_back(st);
+        inSym.push_back(sym);
+        lastChild.push_back(kNone);
+        lastChild[st] = t;
       }
-      s = it->second;
+      st = t;
     }
-    own[s].push_back(id);
+    endState[id] = st;
   }
-  const size_t states = own.size();
+  lastChild = {};
+  const size_t states = parent.size();
 
-  // Breadth-first order, then the final numbering: the root, the states that
-  // report nothing, the states that report. Whether a state reports is known
-  // only with its failure link, so the links are first found on the trie as
-  // built, through a temporary flat copy of its edges.
-  std::vector<uint32_t> order{0};
-  order.reserve(states);
-  for (size_t q = 0; q < order.size(); ++q) {
-    auto& es = edges[order[q]];
-    std::sort(es.begin(), es.end());
-    for (const auto& e : es) order.push_back(e.second);
-  }
-  auto flatten = [&](const std::vector<uint32_t>& id) {
-    std::vector<uint32_t> inverse(states);
-    for (uint32_t s = 0; s < states; ++s) inverse[id[s]] = s;
+  // Edges and finds per state as flat lists (children in symbol order, finds
+  // in list order), first in building order.
+  auto layOut = [&](const std::vector<uint32_t>& newId) {
     edgeBegin.assign(states + 1, 0);
     outBegin.assign(states + 1, 0);
-    edgeSym.clear();
-    edgeTo.clear();
-    outIds.clear();
-    for (uint32_t n = 0; n < states; ++n) {
-      const uint32_t s = inverse[n];
-      edgeBegin[n + 1] = edgeBegin[n] + static_cast<uint32_t>(edges[s].size());
-      outBegin[n + 1] = outBegin[n] + static_cast<uint32_t>(own[s].size());
-      for (const auto& [sym, to] : edges[s]) {
-        edgeSym.push_back(sym);
-        edgeTo.push_back(id[to]);
-      }
-      outIds.insert(outIds.end(), own[s].begin(), own[s].end());
+    for (uint32_t t = 1; t < states; ++t) ++edgeBegin[newId[parent[t]] + 1];
+    for (uint32_t id = 0; id < pairs.size(); ++id)
+      if (endState[id] != kNone) ++outBegin[newId[endState[id]] + 1];
+    for (size_t n = 0; n < states; ++n) {
+      edgeBegin[n + 1] += edgeBegin[n];
+      outBegin[n + 1] += outBegin[n];
     }
+    edgeSym.assign(states - 1, 0);
+    edgeTo.assign(states - 1, 0);
+    outIds.assign(outBegin[states], 0);
+    std::vector<uint32_t> fill(edgeBegin.begin(), edgeBegin.end() - 1);
+    for (uint32_t t = 1; t < states; ++t) {  // children of a state were made in symbol order
+      const uint32_t k = fill[newId[parent[t]]]++;
+      edgeSym[k] = inSym[t];
+      edgeTo[k] = newId[t];
+    }
+    fill.assign(outBegin.begin(), outBegin.end() - 1);
+    for (uint32_t id = 0; id < pairs.size(); ++id)
+      if (endState[id] != kNone) outIds[fill[newId[endState[id]]]++] = id;
     rootNext.assign(symbols, 0);
-    for (const auto& [sym, to] : edges[0]) rootNext[sym] = id[to];
+    for (uint32_t k = edgeBegin[0]; k < edgeBegin[1]; ++k) rootNext[edgeSym[k]] = edgeTo[k];
   };
+  // Failure links, parents before children.
   auto linkFailures = [&](const std::vector<uint32_t>& bfs) {
     fail.assign(states, 0);
     outLink.assign(states, kNone);
-    for (const uint32_t s : bfs) {
-      for (uint32_t k = edgeBegin[s]; k < edgeBegin[s + 1]; ++k) {
+    for (const uint32_t st : bfs) {
+      for (uint32_t k = edgeBegin[st]; k < edgeBegin[st + 1]; ++k) {
         const uint32_t to = edgeTo[k];
-        const uint32_t f = s == 0 ? 0 : next(fail[s], edgeSym[k]);
+        const uint32_t f = st == 0 ? 0 : next(fail[st], edgeSym[k]);
         fail[to] = f;
         outLink[to] = outBegin[f] != outBegin[f + 1] ? f : outLink[f];
       }
     }
   };
-
-  std::vector<uint32_t> identity(states);
-  for (uint32_t s = 0; s < states; ++s) identity[s] = s;
-  flatten(identity);
-  linkFailures(order);
+  auto breadthFirst = [&] {
+    std::vector<uint32_t> order{0};
+    order.reserve(states);
+    for (size_t q = 0; q < order.size(); ++q)
+      for (uint32_t k = edgeBegin[order[q]]; k < edgeBegin[order[q] + 1]; ++k) order.push_back(edgeTo[k]);
+    return order;
+  };
 
   std::vector<uint32_t> id(states);
-  std::vector<uint32_t> renumbered;
-  renumbered.reserve(states);
+  for (uint32_t st = 0; st < states; ++st) id[st] = st;
+  layOut(id);
+  const std::vector<uint32_t> order = breadthFirst();
+  linkFailures(order);
+
+  // Final numbering, breadth first within each part: the root, the states
+  // that report nothing, the states that report. Whether a state reports is
+  // known only with its failure link, hence the second pass.
   uint32_t n = 0;
   for (int reporting = 0; reporting < 2; ++reporting) {
     if (reporting) firstReporting = n;
-    for (const uint32_t s : order) {
-      const bool reports = !own[s].empty() || outLink[s] != kNone;
-      if (reports == bool(reporting)) id[s] = n++;
+    for (const uint32_t st : order) {
+      const bool reports = outBegin[st] != outBegin[st + 1] || outLink[st] != kNone;
+      if (reports == bool(reporting)) id[st] = n++;
     }
   }
-  for (const uint32_t s : order) renumbered.push_back(id[s]);
-  flatten(id);
+  layOut(id);
+  const std::vector<uint32_t> renumbered = breadthFirst();
   linkFailures(renumbered);
+  parent = {};
+  inSym = {};
+  endState = {};
   firstOut.resize(states);
-  for (uint32_t s = 0; s < states; ++s) firstOut[s] = outBegin[s] != outBegin[s + 1] ? s : outLink[s];
+  for (uint32_t st = 0; st < states; ++st) firstOut[st] = outBegin[st] != outBegin[st + 1] ? st : outLink[st];
 
   // A full transition table makes each step one lookup. The largest lists
   // (tens of thousands of states over many symbols) keep to the failure links.
