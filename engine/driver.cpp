@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <algorithm>
+
 #include "notation.h"
 #include "report.h"
 #include "rule_tables.h"
@@ -94,12 +96,16 @@ void record(int slot, bool flag, std::u16string text) {
   StepStr[slot] = std::move(text);
 }
 
-// Runs one cascade slot: the rule, its flag and its display text.
-void runSlot(int slot, std::u16string& text, bool jamoText) {
+// Runs one cascade slot: the rule, its flag and its display text. A rule that
+// changed nothing shows the same text as the slot before it in its cascade.
+void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade) {
   std::u16string out;
   const bool flag = StepSlots()[slot].fn(text, out);
   text.swap(out);
-  record(slot, flag, VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text)));
+  if (!flag && !firstOfCascade)
+    record(slot, false, StepStr[slot - 1]);
+  else
+    record(slot, flag, VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text)));
 }
 
 // Lifts the engine's text-size guard for one conversion: a word list whose
@@ -138,6 +144,12 @@ std::u16string VsFilter(const std::u16string& s1) {
 }
 
 std::u16string VsRestore(const std::u16string& s1) {
+  // Every placeholder holds one of these marks; most texts have none.
+  const auto isMark = [](char16_t c) {
+    return c == 0x01C1 || c == 0x01C0 || c == 0x2036 || c == 0x2033 || c == 0x2035 || c == 0x2032 ||
+           c == 0x02C8 || c == 0x02CC || c == 0x2045 || c == 0x2046;
+  };
+  if (std::none_of(s1.begin(), s1.end(), isMark)) return s1;
   std::u16string s = s1;
   for (const auto& p : kPlaceholders) ReplaceStr(s, p.placeholder, p.mark);
   return s;
@@ -151,12 +163,12 @@ std::u16string DispPhiFilter(const std::u16string& s1) {
 
 void MainConvA(const std::u16string& s1, std::u16string& sx) {
   sx = s1;
-  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false);
+  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false, k == kFirstA);
 }
 
 void MainConvB(const std::u16string& v1, std::u16string& vx) {
   vx = v1;
-  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true);
+  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true, k == kFirstB);
 }
 
 void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,

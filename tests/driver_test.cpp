@@ -164,11 +164,16 @@ TEST_F(DriverTest, RunawayWordListStopsWithAClearError) {
   for (int i = 0; i < 40; ++i) rows.push_back(u"1,가,가가");
   test::WriteTable(dir_ / "KRspecial.txt", rows);
   std::u16string mid, sorih, ipa, kana;
-  try {
-    GetPronun(true, u"가", mid, sorih, ipa, kana);
-    FAIL() << "expected TextTooLongError";
-  } catch (const TextTooLongError& e) {
-    EXPECT_NE(std::string(e.what()).find("word list"), std::string::npos);
+  // A short text, and a long one that the replacement lists work on piece by piece.
+  std::u16string longText;
+  while (longText.size() < 5000) longText += u"가 나, ";
+  for (const std::u16string& text : {std::u16string(u"가"), longText}) {
+    try {
+      GetPronun(true, text, mid, sorih, ipa, kana);
+      ADD_FAILURE() << "expected TextTooLongError for a text of " << text.size();
+    } catch (const TextTooLongError& e) {
+      EXPECT_NE(std::string(e.what()).find("word list"), std::string::npos);
+    }
   }
   // The guard is lifted again for the next conversion.
   test::WriteTable(dir_ / "KRspecial.txt", {});
