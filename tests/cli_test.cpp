@@ -104,6 +104,57 @@ TEST_F(CliTest, OptionsReachTheEngine) {
   EXPECT_NE(Cli({"--field", "kana", "코"}).out, Cli({"--field", "kana", "--no-kana-h", "코"}).out);
 }
 
+// Every word list reaches its rule through --tables: one small list (or pair
+// of lists) per case, and a word that only that list changes.
+TEST_F(CliTest, EachWordListTakesEffect) {
+  const struct {
+    std::vector<std::pair<std::string, std::vector<std::u16string>>> lists;
+    std::string field, in, expected;
+  } kCases[] = {
+      {{{"KRspecial.txt", {u"1,가져,가저"}}}, "reading", "가져", "가저"},
+      {{{"TempProtect.txt", {u"1,감기,감|기"}}}, "mid", "감기", "감|기"},
+      {{{"RieulGokan.txt", {u"1,알,"}}}, "mid", "알지만", "알|지만"},
+      {{{"RemoveWakachi1.txt", {u"1,\"ㄹ 거\",ㄹ거"}}}, "reading", "할 거야", "할거야"},
+      {{{"KoyuSusi.txt", {u"2,1,한"}}}, "reading", "1 시", "한시"},
+      {{{"NInsert.txt", {u"1,\"솜 이불\",솜니불"}}}, "reading", "솜 이불", "솜니불"},
+      {{{"HFstNeed.txt", {u"1,전화,전$화"}}}, "reading", "전화", "전화"},
+      {{{"HFstNeedHada.txt", {u"1,간편하다"}}}, "reading", "간편해", "간편해"},
+      {{{"NotRyuonNN.txt", {u"1,의견란,의견난"}}}, "reading", "의견란", "의견난"},
+      {{{"KoyuGosei.txt", {u"1,문고리,문꼬리"}}}, "reading", "문고리", "문꼬리"},
+      {{{"NouonSetsubiji.txt", {u"1,물가,물까"}}}, "reading", "물가", "물까"},
+      {{{"NouonKanjigo.txt", {u"1,갈등"}}}, "reading", "갈등", "갈뜽"},
+      {{{"NouonRFuture.txt", {u"1,-,할"}}, {"NouonRFrequent.txt", {u"1,수,쑤"}}}, "reading", "할수", "할쑤"},
+      {{{"NouonRFuture.txt", {u"1,-,할"}}}, "reading", "할 데", "할 떼"},
+      {{{"WiToI.txt", {u"1,의자,으자"}}}, "reading", "의자", "으자"},
+      {{{"InsideVowel.txt", {u"1,웃음,우슴"}}}, "reading", "웃음", "우슴"},
+      {{{"JyosiGobi.txt", {u"1,이"}}}, "reading", "닭이", "달기"},
+      {{{"NouonNMGokan.txt", {u"1,-,신"}}, {"KTSCGobi.txt", {u"1,-,고"}}}, "reading", "신고", "신꼬"},
+      {{{"NouonRpRTGokan.txt", {u"1,-,핥"}}, {"KTSCGobi.txt", {u"1,-,다"}}}, "reading", "핥다", "할따"},
+      {{{"RKGokan.txt", {u"1,-,읽"}}}, "reading", "읽고", "일꼬"},
+      // The closing liaison would give the same reading; the list moves it to its own step.
+      {{{"VowelWord.txt", {u"1,옷"}}}, "#32", "겉옷", "#32\t1\t7種の連音化　その 1　母音で始まる単語\t거돋"},
+  };
+  for (const auto& c : kCases) {
+    TempDir lists;
+    for (const auto& [name, rows] : c.lists) WriteTable(lists / name, rows);
+    const bool trace = c.field[0] == '#';
+    const std::vector<std::string> how = trace ? std::vector<std::string>{"--trace"}
+                                               : std::vector<std::string>{"--field", c.field};
+    auto args = how;
+    args.insert(args.end(), {"--tables", lists.path().string(), c.in});
+    const CliResult r = Cli(args, "", false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto shows = [&](const std::string& out) {
+      return trace ? out.find(c.expected + "\n") != std::string::npos : out == c.expected + "\n";
+    };
+    EXPECT_TRUE(shows(r.out)) << c.lists.front().first << " on " << c.in << ": " << r.out;
+    // Without the list the word reads otherwise.
+    auto plain = how;
+    plain.push_back(c.in);
+    EXPECT_FALSE(shows(Cli(plain).out)) << c.lists.front().first;
+  }
+}
+
 TEST_F(CliTest, ShippedListsAreFoundByDefault) {
   const CliResult r = Cli({"--field", "reading", "국물"}, "", false);
   EXPECT_EQ(r.status, 0) << r.err;
