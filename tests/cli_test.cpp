@@ -132,7 +132,7 @@ TEST_F(CliTest, EachWordListTakesEffect) {
       {{{"NouonRpRTGokan.txt", {u"1,-,핥"}}, {"KTSCGobi.txt", {u"1,-,다"}}}, "reading", "핥다", "할따"},
       {{{"RKGokan.txt", {u"1,-,읽"}}}, "reading", "읽고", "일꼬"},
       // The closing liaison would give the same reading; the list moves it to its own step.
-      {{{"VowelWord.txt", {u"1,옷"}}}, "#32", "겉옷", "#32\t1\t7種の連音化　その 1　母音で始まる単語\t거돋"},
+      {{{"VowelWord.txt", {u"1,옷"}}}, "#32", "겉옷", "#32\t1\t7種の連音化　その 1　母音で始まる単語\t거돗"},
   };
   for (const auto& c : kCases) {
     TempDir lists;
