@@ -30,6 +30,7 @@ class StartupTest : public QObject {
   void folderThatCannotBeMadeIsReported();
   void foldersWithoutEnvironment();
   void settingsRoundTrip();
+  void settingsThatCannotBeWritten();
   void settingsFiles_data();
   void settingsFiles();
   void windowPlace_data();
@@ -158,6 +159,23 @@ void StartupTest::settingsRoundTrip() {
   QCOMPARE(DV_S_Flg, false);
   QCOMPARE(RMHTsuFlg, true);
   QCOMPARE(HFstMuonFlg, true);
+}
+
+// A folder in the settings file's place: the write fails without a crash and
+// leaves the folder and what is in it alone; a later start reads start values.
+void StartupTest::settingsThatCannotBeWritten() {
+  Sandbox box;
+  InitEngine();
+  InitWindowVars();
+  QVERIFY(QDir().mkpath(RngFilePath()));
+  WriteText(RngFilePath() + "/keep.txt", "x");
+  KanaCorrect = 7;
+  QVERIFY(!WriteRngFile());
+  QVERIFY(QFileInfo(RngFilePath()).isDir());
+  QCOMPARE(ReadText(RngFilePath() + "/keep.txt"), QStringLiteral("x"));
+  KanaCorrect = 0;
+  ReadRngFile();
+  QCOMPARE(KanaCorrect, 0);
 }
 
 // What a file changes, written as the settings that differ from the start
