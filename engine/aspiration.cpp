@@ -33,17 +33,17 @@ ReplaceList InitialHPairs() {
   // 흙 lose their whole ㄺ (닭한마리 → 다칸마리). These come first: the two
   // syllables before the ㄺ pairs, so 닭히 is 다키 and not 달키, and ㅈ before
   // 히, 혀 before ㅈ before any ㅎ, which would give ㅌ.
-  ReplaceList list({
-      {jamo(u"ㄷㅏ-ㄺㅎ"), jamo(u"ㄷㅏㅋ")},
-      {jamo(u"ㅎㅡ-ㄺㅎ"), jamo(u"ㅎㅡㅋ")},
-      {jamo(u"-ㄺㅎㅣ"), jamo(u"-ㄹㅋㅣ")},
-      {jamo(u"-ㄺㅎㅕ"), jamo(u"-ㄹㅋㅕ")},
-      {jamo(u"-ㄵㅎㅣ"), jamo(u"-ㄴㅊㅣ")},
-      {jamo(u"-ㄵㅎㅕ"), jamo(u"-ㄴㅊㅕ")},
-      {jamo(u"-ㄼㅎㅣ"), jamo(u"-ㄹㅍㅣ")},
-      {jamo(u"-ㄼㅎㅕ"), jamo(u"-ㄹㅍㅕ")},
-      {jamo(u"-ㅈㅎㅣ"), jamo(u"ㅊㅣ")},
-      {jamo(u"-ㅈㅎㅕ"), jamo(u"ㅊㅕ")},
+  ReplaceList list = JamoList({
+      {u"ㄷㅏ-ㄺㅎ", u"ㄷㅏㅋ"},
+      {u"ㅎㅡ-ㄺㅎ", u"ㅎㅡㅋ"},
+      {u"-ㄺㅎㅣ", u"-ㄹㅋㅣ"},
+      {u"-ㄺㅎㅕ", u"-ㄹㅋㅕ"},
+      {u"-ㄵㅎㅣ", u"-ㄴㅊㅣ"},
+      {u"-ㄵㅎㅕ", u"-ㄴㅊㅕ"},
+      {u"-ㄼㅎㅣ", u"-ㄹㅍㅣ"},
+      {u"-ㄼㅎㅕ", u"-ㄹㅍㅕ"},
+      {u"-ㅈㅎㅣ", u"ㅊㅣ"},
+      {u"-ㅈㅎㅕ", u"ㅊㅕ"},
   });
   // Every other [k], [t], [p] final before ㅎ goes, and the ㅎ becomes ㅋ, ㅌ
   // or ㅍ (축하 → 추카, 깨끗하다 → 깨끄타다, 값하다 → 가파다).
@@ -58,29 +58,23 @@ ReplaceList InitialHPairs() {
   return list;
 }
 
-bool Apply(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  output = input;
-  list.apply(output);
-  return output != input;
-}
-
 }  // namespace
 
 // 놓고 → 노코, 좋다 → 조타.
 bool func_GekionHPat(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = FinalHPairs(u"ㅎ", u"");
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 // 많고 → 만코, 싫다 → 실타, 않지 → 안치.
 bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = FinalHPairs(u"ㄶㅀ", u"ㄴㄹ");
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 bool func_GekionHFst(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = InitialHPairs();
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

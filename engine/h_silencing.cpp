@@ -22,10 +22,8 @@ namespace {
 constexpr std::array<std::u16string_view, 6> kHadaForms = {u"하", u"한", u"할", u"합", u"해", u"했"};
 
 ReplaceList BuildKeepHList(const std::vector<std::shared_ptr<const ParsedTable>>& t) {
-  ReplaceList list;
   // Words respelled outright; a "$" in the replacement keeps the next ㅎ.
-  for (const Row* r : t[0]->rows(3))
-    if (!(*r)[1].empty()) list.add((*r)[1], (*r)[2]);
+  ReplaceList list(RowPairs(*t[0]));
   // Verbs in 하다 whose ㅎ stays: 간단하다 and 간단했다 become 간단$하다 and 간단$했다.
   for (const Row* r : t[1]->rows(2)) {
     const std::u16string& verb = (*r)[1];
@@ -45,11 +43,7 @@ ReplaceList BuildKeepHList(const std::vector<std::shared_ptr<const ParsedTable>>
 // silent ㅇ (조용히 → 조용이). Normally only after ㄴ, and before ㅣ after ㅁ, ㄹ, ㅇ;
 // the strong setting silences every ㅎ after ㅁ, ㄹ, ㅇ or a vowel (오후 → 오우).
 ReplaceList BuildInitialHList(bool strong) {
-  ReplaceList list;
-  list.add(jamo(u"-ㄴㅎ"), jamo(u"ㄴ"));
-  list.add(jamo(u"-ㅁㅎㅣ"), jamo(u"ㅁㅣ"));
-  list.add(jamo(u"-ㄹㅎㅣ"), jamo(u"ㄹㅣ"));
-  list.add(jamo(u"-ㅇㅎㅣ"), jamo(u"-ㅇㅇㅣ"));
+  ReplaceList list = JamoList({{u"-ㄴㅎ", u"ㄴ"}, {u"-ㅁㅎㅣ", u"ㅁㅣ"}, {u"-ㄹㅎㅣ", u"ㄹㅣ"}, {u"-ㅇㅎㅣ", u"-ㅇㅇㅣ"}});
   if (strong) {
     list.add(jamo(u"-ㅁㅎ"), jamo(u"ㅁ"));
     list.add(jamo(u"-ㄹㅎ"), jamo(u"ㄹ"));
@@ -66,34 +60,26 @@ ReplaceList BuildInitialHList(bool strong) {
 bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&HFstNeedFile, &HFstNeedHadaFile}, BuildKeepHList);
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 bool func_MuonHFst(const std::u16string& input, std::u16string& output) {
   static const ReplaceList normal = BuildInitialHList(false);
   static const ReplaceList strong = BuildInitialHList(true);
-  output = input;
-  (HFstMuonFlg ? strong : normal).apply(output);
-  return output != input;
+  return ApplyRule(HFstMuonFlg ? strong : normal, input, output);
 }
 
 // A lone final ㅎ before a vowel is dropped: 좋아 → 조아, 놓인 → 노인.
 bool func_MuonHPat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list({{jamo(u"-ㅎㅇ"), jamo(u"ㅇ")}});
-  output = input;
-  list.apply(output);
-  return output != input;
+  static const ReplaceList list = JamoList({{u"-ㅎㅇ", u"ㅇ"}});
+  return ApplyRule(list, input, output);
 }
 
 // In ㄶ and ㅀ the ㅎ is dropped and the other consonant moves on: 않아 → 아나,
 // 싫어 → 시러.
 bool func_MuonHDoublePat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list({{jamo(u"-ㄶㅇ"), jamo(u"ㄴ")}, {jamo(u"-ㅀㅇ"), jamo(u"ㄹ")}});
-  output = input;
-  list.apply(output);
-  return output != input;
+  static const ReplaceList list = JamoList({{u"-ㄶㅇ", u"ㄴ"}, {u"-ㅀㅇ", u"ㄹ"}});
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

@@ -76,12 +76,8 @@ constexpr std::array<std::pair<char16_t, char16_t>, 3> kTenseAfterRieul = {
 // Compounds whose suffix begins tense: 문법 is read 문뻡. Whole-word rows.
 bool func_NouonSetsubiji(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonSetsubijiFile}, [](const auto& t) {
-    ReplaceList l;
-    for (const Row* r : t[0]->rows(3))
-      if (!(*r)[1].empty()) l.add((*r)[1], (*r)[2]);
-    return l;
-  });
+  const ReplaceList& list =
+      cache.get({&NouonSetsubijiFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
   return ApplyFrontPadded(list, input, output);
 }
 
@@ -111,9 +107,7 @@ bool func_NouonKanjigo(const std::u16string& input, std::u16string& output) {
 bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&NouonRFutureFile, &NouonRFrequentFile}, [](const auto& t) {
-    std::vector<std::pair<std::u16string, std::u16string>> words;
-    for (const Row* r : t[1]->rows(3))
-      if (!(*r)[1].empty()) words.emplace_back((*r)[1], (*r)[2]);
+    const std::vector<Replacement> words = RowPairs(*t[1]);
     ReplaceList l;
     for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0])))
       for (const auto& [word, tense] : words) l.add(x + word, x + tense);

@@ -71,18 +71,13 @@ std::u16string Lead(char16_t compat) { return std::u16string(1, getFst(compat));
 bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&InsideVowelFile}, [](const auto& tables) {
-    std::vector<const Row*> rows;
-    for (const Row* row : tables[0]->rows(3))
-      if (!(*row)[1].empty()) rows.push_back(row);
+    const std::vector<Replacement> rows = RowPairs(*tables[0]);
     ReplaceList l;
-    for (const Row* row : rows) l.add((*row)[1] + u" ", (*row)[2] + u" ");
-    for (const Row* row : rows) l.add((*row)[1], (*row)[2]);
+    for (const auto& [find, rep] : rows) l.add(find + u" ", rep + u" ");
+    for (const auto& [find, rep] : rows) l.add(find, rep);
     return l;
   });
-
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 // Liaison of the written final before the particles and endings of the word
@@ -132,10 +127,7 @@ bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
     }
     return l;
   });
-
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 // The closing reduced liaison: any final still directly before a silent ㅇ
@@ -148,10 +140,7 @@ bool func_Renon7(const std::u16string& input, std::u16string& output) {
       for (char16_t tail : r.tails) l.add(Tail(tail) + Lead(u'ㅇ'), Lead(r.rep));
     return l;
   }();
-
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

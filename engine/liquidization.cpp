@@ -20,18 +20,12 @@ ReplaceList ToLiquid(std::initializer_list<std::u16string_view> seams) {
   return list;
 }
 
-bool Apply(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  output = input;
-  list.apply(output);
-  return output != input;
-}
-
 }  // namespace
 
 // 설날 → 설랄.
 bool func_RyuonRN(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = ToLiquid({u"-ㄹㄴ"});
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 // The ㄹ-headed double finals keep only their ㄹ: 밟는 → 발른, 핥는 → 할른,
@@ -39,13 +33,13 @@ bool func_RyuonRN(const std::u16string& input, std::u16string& output) {
 // nasalized instead (닭는 [당는]).
 bool func_RyuonRDouble(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = ToLiquid({u"-ㄼㄴ", u"-ㄽㄴ", u"-ㄾㄴ", u"-ㅀㄴ"});
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 // 신라 → 실라.
 bool func_RyuonNR(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = ToLiquid({u"-ㄴㄹ"});
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

@@ -43,9 +43,7 @@ ReplaceList BuildList() {
 
 bool func_NouonMain(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = BuildList();
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

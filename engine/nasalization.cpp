@@ -32,21 +32,12 @@ void AddSeams(ReplaceList& list, std::initializer_list<FinalClass> classes, char
       list.add({getPat(f), getFst(lead)}, {getPat(c.nasal), getFst(becomes)});
 }
 
-bool Apply(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  output = input;
-  list.apply(output);
-  return output != input;
-}
-
 }  // namespace
 
 // After final ㅁ or ㅇ an initial ㄹ is read ㄴ: 종로 → 종노, 심리 → 심니.
 bool func_BionRFst(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list({
-      {jamo(u"-ㅁㄹ"), jamo(u"-ㅁㄴ")},
-      {jamo(u"-ㅇㄹ"), jamo(u"-ㅇㄴ")},
-  });
-  return Apply(list, input, output);
+  static const ReplaceList list = JamoList({{u"-ㅁㄹ", u"-ㅁㄴ"}, {u"-ㅇㄹ", u"-ㅇㄴ"}});
+  return ApplyRule(list, input, output);
 }
 
 // After a [k] or [p] final (and after ㅊ) ㄹ first becomes ㄴ, and the final
@@ -59,7 +50,7 @@ bool func_BionRFst2Step(const std::u16string& input, std::u16string& output) {
     AddSeams(l, {kFinalK, FinalClass{u"ㅊ", kFinalT.nasal}, kFinalP}, u'ㄹ', u'ㄴ');
     return l;
   }();
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 // A [k], [t] or [p] final before initial ㄴ or ㅁ becomes ㅇ, ㄴ or ㅁ:
@@ -71,7 +62,7 @@ bool func_BionMain(const std::u16string& input, std::u16string& output) {
     for (char16_t lead : {u'ㄴ', u'ㅁ'}) AddSeams(l, {kFinalK, kFinalT, kFinalP}, lead, lead);
     return l;
   }();
-  return Apply(list, input, output);
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

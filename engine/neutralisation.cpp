@@ -26,12 +26,7 @@ bool func_PatRK(const std::u16string& input, std::u16string& output) {
     return l;
   });
 
-  std::u16string text = u" " + input + u" ";
-  list.apply(text);
-  if (!text.empty() && text.front() == u' ') text.erase(0, 1);
-  if (!text.empty() && text.back() == u' ') text.pop_back();
-  output = std::move(text);
-  return output != input;
+  return ApplyRulePadded(list, input, output);
 }
 
 // Whatever final is still written when every other rule has run is reduced
@@ -52,10 +47,7 @@ bool func_PatNorm(const std::u16string& input, std::u16string& output) {
       for (char16_t tail : r.tails) l.add(std::u16string(1, getPat(tail)), std::u16string(1, getPat(r.to)));
     return l;
   }();
-
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

@@ -12,23 +12,6 @@ namespace sorimal {
 
 namespace {
 
-// The (field 2, field 3) pairs of the enabled rows, in file order. A row with
-// an empty field 2 is left out: an empty pattern would rewrite every word.
-std::vector<Replacement> RowPairs(const ParsedTable& t) {
-  std::vector<Replacement> pairs;
-  for (const Row* r : t.rows(3))
-    if (!(*r)[1].empty()) pairs.push_back({(*r)[1], (*r)[2]});
-  return pairs;
-}
-
-ReplaceList SimpleList(const ParsedTable& t) { return ReplaceList(RowPairs(t)); }
-
-// Drops the space the step put in front and then the one it put behind.
-void TrimPadding(std::u16string& s) {
-  if (!s.empty() && s.front() == u' ') s.erase(0, 1);
-  if (!s.empty() && s.back() == u' ') s.pop_back();
-}
-
 // A verb stem ending in ㄹ followed by these endings looks like the future
 // attributive ㄹ, whose next consonant is tense (할게 is read 할께), yet 알게
 // and 알지 않아 keep a plain ㄱ and ㅈ. The bar after the stem (알|지 않아)
@@ -40,10 +23,8 @@ constexpr std::array<std::u16string_view, 6> kRieulEndings = {u"지 않", u"지 
 
 bool KRspecial(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&KRspecialFile}, [](const auto& t) { return SimpleList(*t[0]); });
-  output = input;
-  list.apply(output);
-  return output != input;
+  const ReplaceList& list = cache.get({&KRspecialFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
+  return ApplyRule(list, input, output);
 }
 
 bool TempProtect(const std::u16string& input, std::u16string& output) {
@@ -59,12 +40,7 @@ bool TempProtect(const std::u16string& input, std::u16string& output) {
     }
     return ReplaceList(std::move(pairs));
   });
-  // The spaces at both ends let a row use a space for a word boundary at the
-  // very start or end of the text.
-  output = u' ' + input + u' ';
-  list.apply(output);
-  TrimPadding(output);
-  return output != input;
+  return ApplyRulePadded(list, input, output);
 }
 
 bool DelWakachi(const std::u16string& input, std::u16string& output) {

@@ -386,4 +386,33 @@ bool ReplaceList::applyChunked(std::u16string& text) const {
   return any;
 }
 
+ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> pairs) {
+  ReplaceList list;
+  for (const auto& [find, rep] : pairs) list.add(jamo(find), jamo(rep));
+  return list;
+}
+
+bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+  output = input;
+  // Nothing replaced means nothing changed; only a replacement can have
+  // written the text back as it was.
+  return list.apply(output) && output != input;
+}
+
+bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+  output.clear();
+  output.reserve(input.size() + 2);
+  output += u' ';
+  output += input;
+  output += u' ';
+  list.apply(output);
+  TrimPadding(output);
+  return output != input;
+}
+
+void TrimPadding(std::u16string& text) {
+  if (!text.empty() && text.front() == u' ') text.erase(0, 1);
+  if (!text.empty() && text.back() == u' ') text.pop_back();
+}
+
 }  // namespace sorimal

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sorimal {
@@ -47,5 +49,23 @@ class ReplaceList {
   std::vector<Replacement> pairs_;
   mutable std::unique_ptr<Matcher> matcher_;
 };
+
+// A fixed list written in the jamo() shorthand of notation.h, one
+// (find, replacement) pair per entry: JamoList({{u"-ㄷㅇㅣ", u"ㅈㅣ"}}).
+ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> pairs);
+
+// A rule step that is one list: output is the input with the list applied,
+// and the result says whether the text changed.
+bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output);
+
+// The same with one space put at each end of the text first, so that a pair
+// can use a space for a word boundary at the very start or end of the text;
+// TrimPadding then takes away the padding spaces that are still there.
+bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output);
+
+// Removes one space from the front and one from the back, where there is one.
+// A pair that matched the padding may have consumed it, so only what is left
+// is cut.
+void TrimPadding(std::u16string& text);
 
 }  // namespace sorimal

@@ -149,6 +149,13 @@ std::vector<const Row*> ParsedTable::rows(size_t minFields,
   return out;
 }
 
+std::vector<Replacement> RowPairs(const ParsedTable& t, std::initializer_list<std::u16string_view> flags) {
+  std::vector<Replacement> pairs;
+  for (const Row* r : t.rows(3, flags))
+    if (!(*r)[1].empty()) pairs.push_back({(*r)[1], (*r)[2]});
+  return pairs;
+}
+
 std::u16string DecodeTableBytes(std::string_view bytes) {
   size_t start = 0;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "replace_list.h"
+
 namespace sorimal {
 
 // A list file exists but cannot be read (or a file the engine writes cannot be
@@ -40,6 +42,11 @@ struct ParsedTable {
   // The enabled rows: at least minFields fields, field 1 one of the flags.
   std::vector<const Row*> rows(size_t minFields, std::initializer_list<std::u16string_view> flags = {u"1"}) const;
 };
+
+// The (field 2, field 3) pairs of the enabled rows, in file order: the shape of
+// every list of plain replacements. A row with an empty field 2 is left out,
+// as an empty pattern would rewrite every word.
+std::vector<Replacement> RowPairs(const ParsedTable& t, std::initializer_list<std::u16string_view> flags = {u"1"});
 
 // Line and field splitting of a whole file's text (already UTF-16).
 std::vector<Row> ParseTableText(std::u16string_view text);

@@ -58,11 +58,6 @@ std::u16string DoubleSpaces(std::u16string_view s) {
   return out;
 }
 
-void TrimPadding(std::u16string& s) {
-  if (!s.empty() && s.front() == u' ') s.erase(0, 1);
-  if (!s.empty() && s.back() == u' ') s.pop_back();
-}
-
 ReplaceList BuildNMList(const Tables& t) {
   const auto stems = Entries(*t[0]);
   const auto endings = Entries(*t[1]);

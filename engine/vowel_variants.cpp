@@ -30,12 +30,7 @@ ReplaceList VowelAfterConsonant(char16_t from, char16_t to) {
 // before it, so a lone 의 or 나의 at the end stays.
 bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&WiToIFile}, [](const auto& t) {
-    ReplaceList l;
-    for (const Row* r : t[0]->rows(3))
-      if (!(*r)[1].empty()) l.add((*r)[1], (*r)[2]);
-    return l;
-  });
+  const ReplaceList& list = cache.get({&WiToIFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
   output = input;
   list.apply(output);
   ReplaceStr(output, u"의 ", u"에 ");
@@ -61,9 +56,7 @@ bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
 // as well.
 bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = VowelAfterConsonant(u'ㅖ', u'ㅔ');
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 }  // namespace sorimal

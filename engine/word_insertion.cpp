@@ -15,22 +15,10 @@ namespace sorimal {
 
 namespace {
 
-// The (field 2, field 3) pairs of the rows with one of the flags, in file
-// order. A row with an empty field 2 is left out: an empty pattern would
-// rewrite every word.
-std::vector<Replacement> RowPairs(const ParsedTable& t, std::initializer_list<std::u16string_view> flags = {u"1"}) {
-  std::vector<Replacement> pairs;
-  for (const Row* r : t.rows(3, flags))
-    if (!(*r)[1].empty()) pairs.push_back({(*r)[1], (*r)[2]});
-  return pairs;
-}
-
 bool ApplyTable(const std::filesystem::path& file, TableCache<ReplaceList>& cache, const std::u16string& input,
                 std::u16string& output) {
   const ReplaceList& list = cache.get({&file}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 // The hour counter: before it a number is read with a native numeral.
@@ -56,13 +44,7 @@ bool func_KoyuSusi(const std::u16string& input, std::u16string& output) {
     for (Replacement& p : RowPairs(*t[0], {u"1", u"2"})) pairs.push_back(std::move(p));
     return ReplaceList(std::move(pairs));
   });
-  // The spaces at both ends let a row use a space for a word boundary at the
-  // very start or end of the text.
-  output = u' ' + input + u' ';
-  list.apply(output);
-  if (!output.empty() && output.front() == u' ') output.erase(0, 1);
-  if (!output.empty() && output.back() == u' ') output.pop_back();
-  return output != input;
+  return ApplyRulePadded(list, input, output);
 }
 
 // ㄴ is inserted between the parts of a compound when the first ends in a
@@ -81,9 +63,7 @@ bool func_NInsert(const std::u16string& input, std::u16string& output) {
     }
     return ReplaceList(std::move(pairs));
   });
-  output = input;
-  list.apply(output);
-  return output != input;
+  return ApplyRule(list, input, output);
 }
 
 // Words whose ㄴ + ㄹ is read ㄴ + ㄴ rather than ㄹ + ㄹ (의견란 is 의견난);

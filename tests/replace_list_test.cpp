@@ -76,6 +76,35 @@ TEST(ReplaceList, AppliesPairsInOrderAsTheyStand) {
   }
 }
 
+// A rule step's flag says whether its output differs from its input, not
+// whether a pair matched; the padded form matches word boundaries at both ends
+// of the text and gives back only the text.
+TEST(ReplaceList, RuleStepsReportWhetherTheTextChanged) {
+  const struct {
+    const char* what;
+    std::vector<Replacement> pairs;
+    bool padded;
+    std::u16string in, out;
+  } cases[] = {
+      {"a replacement", {{u"a", u"b"}}, false, u"ca", u"cb"},
+      {"a pair that writes what it found", {{u"a", u"a"}}, false, u"a", u"a"},
+      {"two pairs that undo each other", {{u"a", u"b"}, {u"b", u"a"}}, false, u"ab", u"aa"},
+      {"two pairs that give the text back", {{u"a", u"b"}, {u"b", u"a"}}, false, u"a", u"a"},
+      {"a word boundary at the text's start", {{u" a", u" b"}}, true, u"a c", u"b c"},
+      {"a word boundary at the text's end", {{u"c ", u"d "}}, true, u"a c", u"a d"},
+      {"a pair that took the padding", {{u" a", u"a"}}, true, u"a", u"a"},
+      {"the text's own spaces", {{u"x", u"y"}}, true, u" a ", u" a "},
+      {"an empty text", {{u"x", u"y"}}, true, u"", u""},
+  };
+  for (const auto& c : cases) {
+    const ReplaceList list(c.pairs);
+    std::u16string out = u"stale";
+    const bool changed = c.padded ? ApplyRulePadded(list, c.in, out) : ApplyRule(list, c.in, out);
+    EXPECT_EQ(U8(out), U8(c.out)) << c.what;
+    EXPECT_EQ(changed, c.in != c.out) << c.what;
+  }
+}
+
 TEST(ReplaceList, KeepsWorkingAfterPairsAreAddedAndWhenMoved) {
   ReplaceList list({{u"a", u"b"}});
   std::u16string t = u"aa";
