@@ -10,23 +10,22 @@ using sorimal::test::U8;
 
 namespace {
 
-class CascadeTest : public ::testing::Test {
+class CascadeTest : public test::TableFolderTest {
  protected:
   void SetUp() override {
+    TableFolderTest::SetUp();
     InitEngine();
-    test::WriteTable(dir_ / "JyosiGobi.txt", {u"# particles and endings", u"1,이", u"1,을", u"1,에", u"1,어"});
-    test::WriteTable(dir_ / "NInsert.txt", {u"1,\"솜 이불\",솜니불"});
-    test::WriteTable(dir_ / "NouonKanjigo.txt", {u"1,갈등"});
-    test::WriteTable(dir_ / "RKGokan.txt", {u"1,읽다,읽"});
-    test::WriteTable(dir_ / "NotRyuonNN.txt", {u"1,의견란,의견난"});
-    test::UseTableFolder(dir_.path());
+    Table("JyosiGobi.txt", {u"# particles and endings", u"1,이", u"1,을", u"1,에", u"1,어"});
+    Table("NInsert.txt", {u"1,\"솜 이불\",솜니불"});
+    Table("NouonKanjigo.txt", {u"1,갈등"});
+    Table("RKGokan.txt", {u"1,읽다,읽"});
+    Table("NotRyuonNN.txt", {u"1,의견란,의견난"});
   }
   std::u16string Reading(const std::u16string& in) {
     std::u16string mid, sorih, ipa, kana;
     GetPronun(true, in, mid, sorih, ipa, kana);
     return sorih;
   }
-  test::TempDir dir_;
 };
 
 TEST_F(CascadeTest, Readings) {

@@ -23,13 +23,12 @@ Conversion Convert(const std::u16string& text, bool genBun = true) {
   return c;
 }
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public test::TableFolderTest {
  protected:
   void SetUp() override {
+    TableFolderTest::SetUp();
     InitEngine();
-    test::UseTableFolder(dir_.path());
   }
-  test::TempDir dir_;
 };
 
 // The titles are shown verbatim in the report: wide gaps are U+3000, the plus
@@ -104,7 +103,7 @@ TEST_F(DriverTest, TypedMarkersAreDroppedOnlyWhenPrepared) {
 }
 
 TEST_F(DriverTest, UnpreparedConversionStartsFromTheFilteredInput) {
-  test::WriteTable(dir_ / "KRspecial.txt", {u"1,가,나"});
+  Table("KRspecial.txt", {u"1,가,나"});
   const Conversion prepared = Convert(u"(가)", true);
   EXPECT_EQ(U8(VsRestore(prepared.mid)), "(나)");
   EXPECT_EQ(U8(prepared.sorih), "(나)");
@@ -116,7 +115,7 @@ TEST_F(DriverTest, UnpreparedConversionStartsFromTheFilteredInput) {
 }
 
 TEST_F(DriverTest, StemBarIsKeptInMidAndRemovedFromTheReading) {
-  test::WriteTable(dir_ / "RieulGokan.txt", {u"1,알,"});
+  Table("RieulGokan.txt", {u"1,알,"});
   const Conversion c = Convert(u"알지만");
   EXPECT_EQ(U8(c.mid), "알|지만");
   EXPECT_EQ(c.sorih.find(u'|'), std::u16string::npos);
@@ -162,7 +161,7 @@ TEST_F(DriverTest, RunawayWordListStopsWithAClearError) {
   // Each row doubles the text: 40 rows would need 2^40 characters.
   std::vector<std::u16string> rows;
   for (int i = 0; i < 40; ++i) rows.push_back(u"1,가,가가");
-  test::WriteTable(dir_ / "KRspecial.txt", rows);
+  Table("KRspecial.txt", rows);
   std::u16string mid, sorih, ipa, kana;
   // A short text, and a long one that the replacement lists work on piece by piece.
   std::u16string longText;
@@ -176,7 +175,7 @@ TEST_F(DriverTest, RunawayWordListStopsWithAClearError) {
     }
   }
   // The guard is lifted again for the next conversion.
-  test::WriteTable(dir_ / "KRspecial.txt", {});
+  Table("KRspecial.txt", {});
   BeginTableCheck();
   EXPECT_EQ(U8(Convert(u"가").sorih), "가");
 }

@@ -31,7 +31,7 @@ TEST(Liquidization, EachSeamBelongsToOneStep) {
   };
   const struct {
     const char* name;
-    bool (*step)(const std::u16string&, std::u16string&);
+    StepFn step;
     std::u16string Case::*expected;
   } steps[] = {
       {"func_RyuonRN", func_RyuonRN, &Case::afterRN},

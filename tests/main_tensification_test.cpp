@@ -6,24 +6,11 @@
 namespace sorimal {
 namespace {
 
-using test::U8;
-
-struct Case {
-  std::u16string in, out;
-};
-
-void Expect(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    bool changed = false;
-    const std::u16string got = test::RunJamo(func_NouonMain, c.in, &changed);
-    EXPECT_TRUE(got == c.out) << U8(c.in) << " gave " << U8(got) << ", expected " << U8(c.out);
-    EXPECT_EQ(changed, c.in != c.out) << "flag for " << U8(c.in);
-  }
-}
+using test::ExpectJamoStep;
 
 // One word for each of the 17 finals; together they use all five initials.
 TEST(NouonMain, EveryKTPFinalTensesTheNextInitial) {
-  Expect({
+  ExpectJamoStep(func_NouonMain, {
       {u"학교", u"학꾜"},
       {u"깎다", u"깍따"},
       {u"부엌도", u"부억또"},
@@ -46,7 +33,7 @@ TEST(NouonMain, EveryKTPFinalTensesTheNextInitial) {
 }
 
 TEST(NouonMain, LeavesOtherFinalsAndBoundariesAlone) {
-  Expect({
+  ExpectJamoStep(func_NouonMain, {
       {u"신고", u"신고"},
       {u"갈등", u"갈등"},
       {u"앉다", u"앉다"},

@@ -7,47 +7,33 @@
 namespace sorimal {
 namespace {
 
-using test::RunJamo;
+using test::ExpectJamoStep;
 using test::U8;
-
-struct Case {
-  std::u16string in, out;
-};
-
-// Cases are written as composed text; the rules see its jamo string.
-void Check(StepFn step, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE("input [" + U8(c.in) + "]");
-    bool changed = false;
-    EXPECT_EQ(U8(RunJamo(step, c.in, &changed)), U8(c.out));
-    EXPECT_EQ(changed, c.in != c.out);
-  }
-}
 
 TEST(Nasalization, EmptyAndUnrelatedTextUnchanged) {
   for (StepFn step : {func_BionRFst, func_BionRFst2Step, func_BionMain})
-    Check(step, {{u"", u""}, {u"아버지", u"아버지"}, {u"밥 먹다", u"밥 먹다"}, {u"받력", u"받력"}});
+    ExpectJamoStep(step, {{u"", u""}, {u"아버지", u"아버지"}, {u"밥 먹다", u"밥 먹다"}, {u"받력", u"받력"}});
 }
 
 TEST(Nasalization, RieulAfterMOrNgBecomesN) {
-  Check(func_BionRFst, {
-                           {u"종로", u"종노"},
-                           {u"심리", u"심니"},
-                           {u"대통령 정류장", u"대통녕 정뉴장"},
-                           {u"백리", u"백리"},
-                           {u"종 로", u"종 로"},
-                       });
+  ExpectJamoStep(func_BionRFst, {
+                                    {u"종로", u"종노"},
+                                    {u"심리", u"심니"},
+                                    {u"대통령 정류장", u"대통녕 정뉴장"},
+                                    {u"백리", u"백리"},
+                                    {u"종 로", u"종 로"},
+                                });
 }
 
 TEST(Nasalization, RieulAfterKOrPNasalizesBothSides) {
-  Check(func_BionRFst2Step, {
-                                {u"백리", u"뱅니"},     {u"밖로", u"방노"}, {u"부엌로", u"부엉노"},
-                                {u"넋로", u"넝노"},     {u"닭로", u"당노"}, {u"몇리", u"면니"},
-                                {u"협력", u"혐녁"},     {u"앞로", u"암노"}, {u"값리", u"감니"},
-                                {u"밟로", u"밤노"},     {u"읊리", u"음니"},
-                                {u"옷로", u"옷로"},  // other [t] finals stay
-                                {u"종로", u"종로"},     {u"백 리", u"백 리"},
-                            });
+  ExpectJamoStep(func_BionRFst2Step, {
+                                         {u"백리", u"뱅니"},     {u"밖로", u"방노"}, {u"부엌로", u"부엉노"},
+                                         {u"넋로", u"넝노"},     {u"닭로", u"당노"}, {u"몇리", u"면니"},
+                                         {u"협력", u"혐녁"},     {u"앞로", u"암노"}, {u"값리", u"감니"},
+                                         {u"밟로", u"밤노"},     {u"읊리", u"음니"},
+                                         {u"옷로", u"옷로"},  // other [t] finals stay
+                                         {u"종로", u"종로"},     {u"백 리", u"백 리"},
+                                     });
 }
 
 // Every final before ㄴ and ㅁ: the [k], [t], [p] spellings become the nasal
@@ -71,14 +57,14 @@ TEST(Nasalization, MainNasalizesEveryObstruentFinal) {
 }
 
 TEST(Nasalization, MainNasalizesWords) {
-  Check(func_BionMain, {
-                           {u"국물", u"궁물"},
-                           {u"닫는", u"단는"},
-                           {u"없는", u"엄는"},
-                           {u"앞마당", u"암마당"},
-                           {u"작년 십만", u"장년 심만"},
-                           {u"밥 먹다", u"밥 먹다"},
-                       });
+  ExpectJamoStep(func_BionMain, {
+                                    {u"국물", u"궁물"},
+                                    {u"닫는", u"단는"},
+                                    {u"없는", u"엄는"},
+                                    {u"앞마당", u"암마당"},
+                                    {u"작년 십만", u"장년 심만"},
+                                    {u"밥 먹다", u"밥 먹다"},
+                                });
 }
 
 }  // namespace

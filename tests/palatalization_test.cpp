@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rules.h"
 #include "test_support.h"
 
 namespace sorimal {
 namespace {
 
-using test::RunJamo;
-using test::U8;
-
-using Step = bool (*)(const std::u16string&, std::u16string&);
+const StepFn kSteps[] = {func_KougaionTI, func_KougaionGTI, func_KougaionTH, func_KougaionRT};
 
 // Each word is palatalized by the one step named with it and left alone by
 // the other three, which also shows that no pattern sits in the wrong step.
 TEST(Palatalization, EachCaseChangesInItsOwnStepOnly) {
   const struct {
-    Step owner;
+    StepFn owner;
     std::u16string in, out;
   } cases[] = {
       {func_KougaionTI, u"굳이", u"구지"},
@@ -29,15 +28,12 @@ TEST(Palatalization, EachCaseChangesInItsOwnStepOnly) {
       {func_KougaionRT, u"핥이", u"할치"},
       {func_KougaionRT, u"핥여", u"할처"},
   };
-  const Step steps[] = {func_KougaionTI, func_KougaionGTI, func_KougaionTH, func_KougaionRT};
-  for (const auto& c : cases)
-    for (size_t i = 0; i < std::size(steps); ++i) {
-      bool changed = false;
-      const std::u16string out = RunJamo(steps[i], c.in, &changed);
-      const bool own = steps[i] == c.owner;
-      EXPECT_EQ(U8(out), U8(own ? c.out : c.in)) << "step " << i + 1 << " on " << U8(c.in);
-      EXPECT_EQ(changed, own) << "step " << i + 1 << " on " << U8(c.in);
-    }
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    std::vector<test::StepCase> expected;
+    for (const auto& c : cases) expected.push_back({c.in, kSteps[i] == c.owner ? c.out : c.in});
+    test::ExpectJamoStep(kSteps[i], expected);
+  }
 }
 
 TEST(Palatalization, NeedsAFinalDirectlyBeforeTheVowel) {
@@ -46,13 +42,12 @@ TEST(Palatalization, NeedsAFinalDirectlyBeforeTheVowel) {
       u"곧 이", u"밭 이", u"곧 히",  // a space is a word boundary
       u"굳어", u"굳야", u"밭요", u"닫유", u"닫햐",
   };
-  const Step steps[] = {func_KougaionTI, func_KougaionGTI, func_KougaionTH, func_KougaionRT};
-  for (const auto& in : unchanged)
-    for (size_t i = 0; i < std::size(steps); ++i) {
-      bool changed = true;
-      EXPECT_EQ(U8(RunJamo(steps[i], in, &changed)), U8(in)) << "step " << i + 1;
-      EXPECT_FALSE(changed) << "step " << i + 1 << " on " << U8(in);
-    }
+  std::vector<test::StepCase> cases;
+  for (const auto& in : unchanged) cases.push_back({in, in});
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    test::ExpectJamoStep(kSteps[i], cases);
+  }
 }
 
 }  // namespace

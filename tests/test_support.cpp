@@ -49,7 +49,7 @@ void UseTableFolder(const std::filesystem::path& dir) {
   BeginTableCheck();
 }
 
-std::u16string Run(bool (*step)(const std::u16string&, std::u16string&), const std::u16string& in, bool* changed) {
+std::u16string Run(StepFn step, const std::u16string& in, bool* changed) {
   BeginTableCheck();
   std::u16string out;
   const bool flag = step(in, out);
@@ -57,9 +57,30 @@ std::u16string Run(bool (*step)(const std::u16string&, std::u16string&), const s
   return out;
 }
 
-std::u16string RunJamo(bool (*step)(const std::u16string&, std::u16string&), const std::u16string& in,
-                       bool* changed) {
+std::u16string RunJamo(StepFn step, const std::u16string& in, bool* changed) {
   return FuncOne(Run(step, FuncNew(in), changed));
+}
+
+namespace {
+
+void ExpectCases(StepFn step, const std::vector<StepCase>& cases, bool jamo, const std::source_location& where) {
+  for (const StepCase& c : cases) {
+    const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "input [" + U8(c.in) + "]");
+    bool changed = c.in == c.out;  // the opposite of what is expected
+    const std::u16string got = jamo ? RunJamo(step, c.in, &changed) : Run(step, c.in, &changed);
+    EXPECT_EQ(U8(got), U8(c.out));
+    EXPECT_EQ(changed, c.in != c.out);
+  }
+}
+
+}  // namespace
+
+void ExpectStep(StepFn step, const std::vector<StepCase>& cases, std::source_location where) {
+  ExpectCases(step, cases, false, where);
+}
+
+void ExpectJamoStep(StepFn step, const std::vector<StepCase>& cases, std::source_location where) {
+  ExpectCases(step, cases, true, where);
 }
 
 }  // namespace sorimal::test

@@ -1,10 +1,16 @@
 // Shared helpers for the engine tests: temporary folders, word lists written
-// as UTF-16LE files, and readable failure messages for UTF-16 strings.
+// as UTF-16LE files, readable failure messages for UTF-16 strings, and the
+// table-driven check of a rule step.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <source_location>
 #include <string>
 #include <vector>
+
+#include "rules.h"
 
 namespace sorimal::test {
 
@@ -35,11 +41,35 @@ void WriteTable(const std::filesystem::path& file, const std::vector<std::u16str
 void UseTableFolder(const std::filesystem::path& dir);
 
 // Runs a step function and returns its output; the flag goes to *changed.
-std::u16string Run(bool (*step)(const std::u16string&, std::u16string&), const std::u16string& in,
-                   bool* changed = nullptr);
+std::u16string Run(StepFn step, const std::u16string& in, bool* changed = nullptr);
 
 // The same on composed text for a second-cascade rule: decomposes, runs, composes.
-std::u16string RunJamo(bool (*step)(const std::u16string&, std::u16string&), const std::u16string& in,
-                       bool* changed = nullptr);
+std::u16string RunJamo(StepFn step, const std::u16string& in, bool* changed = nullptr);
+
+// One input of a rule step and the output it must give.
+struct StepCase {
+  std::u16string in, out;
+};
+
+// Runs the step on each input and checks its output, and that its flag says
+// whether the text changed. A failure names the input and the calling line.
+void ExpectStep(StepFn step, const std::vector<StepCase>& cases,
+                std::source_location where = std::source_location::current());
+
+// The same for a rule of the jamo cascade, with the cases written as composed
+// text (see RunJamo).
+void ExpectJamoStep(StepFn step, const std::vector<StepCase>& cases,
+                    std::source_location where = std::source_location::current());
+
+// A test with its own, at first empty, folder of word lists in place of the
+// shipped ones.
+class TableFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseTableFolder(dir_.path()); }
+  // Writes the list file `name` into the folder.
+  void Table(const std::string& name, const std::vector<std::u16string>& lines) { WriteTable(dir_ / name, lines); }
+
+  TempDir dir_;
+};
 
 }  // namespace sorimal::test

@@ -26,6 +26,20 @@ Result Transcribe(const std::u16string& s) {
   return r;
 }
 
+// A text and its three results, checked together.
+struct Transcription {
+  std::u16string in, ipa, kana, usei;
+};
+
+void ExpectTranscriptions(const std::vector<Transcription>& cases) {
+  for (const Transcription& c : cases) {
+    const Result r = Transcribe(c.in);
+    EXPECT_EQ(r.ipa, c.ipa) << U8(c.in);
+    EXPECT_EQ(r.kana, c.kana) << U8(c.in);
+    EXPECT_EQ(r.usei, c.usei) << U8(c.in);
+  }
+}
+
 class TranscriptionTest : public ::testing::Test {
  protected:
   void SetUp() override { InitEngine(); }  // all four kana options on
@@ -35,10 +49,7 @@ class TranscriptionTest : public ::testing::Test {
 // Whole words with the default options: each column checked at once, so that
 // IPA, kana and voicing string are seen to come from the same decisions.
 TEST_F(TranscriptionTest, Words) {
-  struct Case {
-    std::u16string in, ipa, kana, usei;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Transcription> cases = {
       {u"", u"", u"", u""},
       {u"궁물", u"kuŋmul", u"クンムㇽ", u"11"},
       {u"가방", u"kabaŋ", u"カバン", u"12"},
@@ -54,12 +65,7 @@ TEST_F(TranscriptionTest, Words) {
       {u"설랄", u"sɔllal", u"ソㇽラㇽ", u"11"},  // final ㄹ + initial ㄹ is a long l
       {u"논리", u"nonri", u"ノンリ", u"11"},
   };
-  for (const Case& c : cases) {
-    const Result r = Transcribe(c.in);
-    EXPECT_EQ(r.ipa, c.ipa) << U8(c.in);
-    EXPECT_EQ(r.kana, c.kana) << U8(c.in);
-    EXPECT_EQ(r.usei, c.usei) << U8(c.in);
-  }
+  ExpectTranscriptions(cases);
 }
 
 // ㄱ ㄷ ㅂ ㅈ are voiced only right after a vowel or a final ㄴ ㅁ ㄹ ㅇ; the
@@ -214,10 +220,7 @@ TEST_F(TranscriptionTest, KanaSeiKeiMergesSokuon) {
 // letters are copied exactly, and the voicing string keeps one digit per
 // UTF-16 unit of the text.
 TEST_F(TranscriptionTest, UserTextStaysAsTyped) {
-  struct Case {
-    std::u16string in, ipa, kana, usei;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Transcription> cases = {
       {u"Ulrich", u"Ulrich", u"Ulrich", u"000000"},
       {u"발r", u"palr", u"パㇽr", u"10"},
       {u"l라", u"lra", u"lラ", u"01"},
@@ -225,12 +228,7 @@ TEST_F(TranscriptionTest, UserTextStaysAsTyped) {
       {u"가😀나", u"ka😀na", u"カ😀ナ", u"1001"},
       {u"😀까", u"😀ˀka", u"😀ッカ", u"001"},
   };
-  for (const Case& c : cases) {
-    const Result r = Transcribe(c.in);
-    EXPECT_EQ(r.ipa, c.ipa) << U8(c.in);
-    EXPECT_EQ(r.kana, c.kana) << U8(c.in);
-    EXPECT_EQ(r.usei, c.usei) << U8(c.in);
-  }
+  ExpectTranscriptions(cases);
 }
 
 // Conjoining jamo that are not part of a syllable (left over from an input

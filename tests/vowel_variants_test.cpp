@@ -6,85 +6,67 @@
 namespace sorimal {
 namespace {
 
-using test::U8;
+using test::ExpectJamoStep;
+using test::ExpectStep;
 
-struct Case {
-  std::u16string in, out;
-};
-
-// Runs a rule on each input (composed, or composed around a jamo-string rule);
-// the flag must say whether the text changed.
-void Expect(StepFn step, bool jamoRule, const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    bool changed = false;
-    const std::u16string got = jamoRule ? test::RunJamo(step, c.in, &changed) : test::Run(step, c.in, &changed);
-    EXPECT_TRUE(got == c.out) << U8(c.in) << " gave " << U8(got) << ", expected " << U8(c.out);
-    EXPECT_EQ(changed, c.in != c.out) << "flag for " << U8(c.in);
-  }
-}
-
-class VowelVariants : public ::testing::Test {
- protected:
-  void SetUp() override { test::UseTableFolder(dir.path()); }
-  test::TempDir dir;
-};
+using VowelVariants = test::TableFolderTest;
 
 TEST_F(VowelVariants, PossessiveParticleIsE) {
-  Expect(func_Wi3Var, false, {
-                                 {u"우리나라의 말", u"우리나라에 말"},
-                                 {u"나의 책", u"나에 책"},
-                                 {u"의 뜻", u"에 뜻"},
-                                 {u"우리나라의", u"우리나라에"},
-                                 {u"나라 학교의", u"나라 학교에"},
-                                 {u"나의", u"나의"},  // too short to tell
-                                 {u"너 나의", u"너 나의"},
-                                 {u"의", u"의"},
-                                 {u"우리나라의\n말", u"우리나라의\n말"},  // only a space ends the word
-                                 {u"우리나라의　말", u"우리나라의　말"},  // nor does U+3000
-                                 {u"의사", u"의사"},
-                                 {u"", u""},
-                             });
+  ExpectStep(func_Wi3Var, {
+                              {u"우리나라의 말", u"우리나라에 말"},
+                              {u"나의 책", u"나에 책"},
+                              {u"의 뜻", u"에 뜻"},
+                              {u"우리나라의", u"우리나라에"},
+                              {u"나라 학교의", u"나라 학교에"},
+                              {u"나의", u"나의"},  // too short to tell
+                              {u"너 나의", u"너 나의"},
+                              {u"의", u"의"},
+                              {u"우리나라의\n말", u"우리나라의\n말"},  // only a space ends the word
+                              {u"우리나라의　말", u"우리나라의　말"},  // nor does U+3000
+                              {u"의사", u"의사"},
+                              {u"", u""},
+                          });
 }
 
 // The word list is applied first, so a listed word is no longer seen as a
 // particle.
 TEST_F(VowelVariants, WordListBeforeParticle) {
-  test::WriteTable(dir / "WiToI.txt", {u"# text, replacement", u"1,민주주의,민주주이", u"0,강의,강이"});
-  Expect(func_Wi3Var, false, {
-                                 {u"민주주의 국가", u"민주주이 국가"},
-                                 {u"민주주의", u"민주주이"},
-                                 {u"강의 시간", u"강에 시간"},
-                             });
+  Table("WiToI.txt", {u"# text, replacement", u"1,민주주의,민주주이", u"0,강의,강이"});
+  ExpectStep(func_Wi3Var, {
+                              {u"민주주의 국가", u"민주주이 국가"},
+                              {u"민주주의", u"민주주이"},
+                              {u"강의 시간", u"강에 시간"},
+                          });
 }
 
 TEST_F(VowelVariants, WiAfterConsonantAndInsideWord) {
-  Expect(func_Wi3VarPlus, true, {
-                                    {u"희망", u"히망"},
-                                    {u"무늬", u"무니"},
-                                    {u"띄어", u"띠어"},
-                                    {u"흰색", u"힌색"},
-                                    {u"의사", u"의사"},
-                                    {u"그 의사", u"그 의사"},
-                                    {u"회의", u"회이"},
-                                    {u"강의", u"강이"},
-                                    {u"의의", u"의이"},
-                                    {u"회읜", u"회읜"},  // only 의 without a final
-                                    {u"회\n의", u"회\n이"},  // a line break is not a word start
-                                    {u"의사 의자", u"의사 의자"},
-                                    {u"", u""},
-                                });
+  ExpectJamoStep(func_Wi3VarPlus, {
+                                      {u"희망", u"히망"},
+                                      {u"무늬", u"무니"},
+                                      {u"띄어", u"띠어"},
+                                      {u"흰색", u"힌색"},
+                                      {u"의사", u"의사"},
+                                      {u"그 의사", u"그 의사"},
+                                      {u"회의", u"회이"},
+                                      {u"강의", u"강이"},
+                                      {u"의의", u"의이"},
+                                      {u"회읜", u"회읜"},  // only 의 without a final
+                                      {u"회\n의", u"회\n이"},  // a line break is not a word start
+                                      {u"의사 의자", u"의사 의자"},
+                                      {u"", u""},
+                                  });
 }
 
 TEST_F(VowelVariants, YeAfterConsonant) {
-  Expect(func_Ye2Var, true, {
-                                {u"시계", u"시게"},
-                                {u"혜택", u"헤택"},
-                                {u"차례", u"차레"},
-                                {u"폐", u"페"},
-                                {u"예", u"예"},
-                                {u"옛", u"옛"},
-                                {u"", u""},
-                            });
+  ExpectJamoStep(func_Ye2Var, {
+                                  {u"시계", u"시게"},
+                                  {u"혜택", u"헤택"},
+                                  {u"차례", u"차레"},
+                                  {u"폐", u"페"},
+                                  {u"예", u"예"},
+                                  {u"옛", u"옛"},
+                                  {u"", u""},
+                              });
 }
 
 }  // namespace

@@ -6,32 +6,13 @@
 namespace sorimal {
 namespace {
 
-using test::Run;
-using test::U8;
+using test::ExpectStep;
 
-struct Case {
-  std::u16string in, out;
-};
-
-void Check(StepFn step, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE("input [" + U8(c.in) + "]");
-    bool changed = false;
-    EXPECT_EQ(U8(Run(step, c.in, &changed)), U8(c.out));
-    EXPECT_EQ(changed, c.in != c.out);
-  }
-}
-
-class WordInsertionTest : public ::testing::Test {
- protected:
-  void SetUp() override { test::UseTableFolder(dir_.path()); }
-  void Table(const std::string& name, const std::vector<std::u16string>& lines) { test::WriteTable(dir_ / name, lines); }
-  test::TempDir dir_;
-};
+using WordInsertionTest = test::TableFolderTest;
 
 TEST_F(WordInsertionTest, WithoutTablesTextIsUnchanged) {
   for (StepFn step : {func_KoyuSusi, func_NInsert, func_NotRyuonNN, func_KoyuGosei})
-    Check(step, {{u"", u""}, {u" ", u" "}, {u" 1시 ", u" 1시 "}, {u"솜 이불", u"솜 이불"}});
+    ExpectStep(step, {{u"", u""}, {u" ", u" "}, {u" 1시 ", u" 1시 "}, {u"솜 이불", u"솜 이불"}});
 }
 
 TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
@@ -43,41 +24,41 @@ TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
                             u"2,5",
                             u"1,\"3 \",세",  // a word-final 3: needs the space put behind the text, and takes it
                         });
-  Check(func_KoyuSusi, {
-                           {u"1시", u"한시"},
-                           {u"1 시에", u"한시에"},  // the space before 시 goes
-                           {u"1시 1분", u"한시 한분"},
-                           {u"10시", u"한0시"},  // hour reading needs the form right before 시
-                           {u"2개", u"두개"},
-                           {u"2 개", u"2 개"},  // flag 1 rows have no spaced variant
-                           {u"2개 시", u"두개 시"},  // nor are they hour readings
-                           {u"시계", u"시계"},
-                           {u"3시 5시", u"3시 5시"},
-                           {u" 1시 ", u" 한시 "},
-                           {u"3", u"세"},
-                       });
+  ExpectStep(func_KoyuSusi, {
+                                {u"1시", u"한시"},
+                                {u"1 시에", u"한시에"},  // the space before 시 goes
+                                {u"1시 1분", u"한시 한분"},
+                                {u"10시", u"한0시"},  // hour reading needs the form right before 시
+                                {u"2개", u"두개"},
+                                {u"2 개", u"2 개"},  // flag 1 rows have no spaced variant
+                                {u"2개 시", u"두개 시"},  // nor are they hour readings
+                                {u"시계", u"시계"},
+                                {u"3시 5시", u"3시 5시"},
+                                {u" 1시 ", u" 한시 "},
+                                {u"3", u"세"},
+                            });
 }
 
 TEST_F(WordInsertionTest, KoyuSusiEarlierRowHidesLongerForm) {
   Table("KoyuSusi.txt", {u"1,1,하나", u"1,11,열하나"});
-  Check(func_KoyuSusi, {{u"11", u"하나하나"}});
+  ExpectStep(func_KoyuSusi, {{u"11", u"하나하나"}});
 }
 
 TEST_F(WordInsertionTest, NInsertMatchesCompoundSpacedAndJoined) {
   Table("NInsert.txt", {u"1,\"솜 이불\",솜니불", u"1,맨입,맨닙", u"1,,빈", u"0,물약,물략", u"1,\"가 나\",다",
                         u"1,가나,라"});
-  Check(func_NInsert, {
-                          {u"솜 이불", u"솜니불"},
-                          {u"솜이불을 덮다", u"솜니불을 덮다"},
-                          {u"맨입", u"맨닙"},
-                          {u"솜  이불", u"솜  이불"},
-                          {u"이불", u"이불"},
-                          {u"물약", u"물약"},
-                          {u" 맨입 ", u" 맨닙 "},
-                          // Every row as written comes before any row with its spaces taken out.
-                          {u"가나", u"라"},
-                          {u"가 나", u"다"},
-                      });
+  ExpectStep(func_NInsert, {
+                               {u"솜 이불", u"솜니불"},
+                               {u"솜이불을 덮다", u"솜니불을 덮다"},
+                               {u"맨입", u"맨닙"},
+                               {u"솜  이불", u"솜  이불"},
+                               {u"이불", u"이불"},
+                               {u"물약", u"물약"},
+                               {u" 맨입 ", u" 맨닙 "},
+                               // Every row as written comes before any row with its spaces taken out.
+                               {u"가나", u"라"},
+                               {u"가 나", u"다"},
+                           });
 }
 
 // Both rules are a plain list applied to the text as it is, without padding.
@@ -87,13 +68,13 @@ TEST_F(WordInsertionTest, NotRyuonNNAndKoyuGoseiApplyRowsInOrder) {
   Table("NotRyuonNN.txt", rows);
   Table("KoyuGosei.txt", rows);
   for (StepFn step : {func_NotRyuonNN, func_KoyuGosei})
-    Check(step, {
-                    {u"의견란", u"의견난"},
-                    {u"가", u"다"},  // the second row sees the first one's result
-                    {u"손등", u"손등"},
-                    {u"큰 길가", u"큰 길까"},
-                    {u"길가", u"길다"},  // no space added: the word-start row does not match
-                });
+    ExpectStep(step, {
+                         {u"의견란", u"의견난"},
+                         {u"가", u"다"},  // the second row sees the first one's result
+                         {u"손등", u"손등"},
+                         {u"큰 길가", u"큰 길까"},
+                         {u"길가", u"길다"},  // no space added: the word-start row does not match
+                     });
 }
 
 }  // namespace
