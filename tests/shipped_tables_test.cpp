@@ -157,7 +157,9 @@ TEST(ShippedEntries, SinoKoreanPairsAreRieulThenDentalOrSibilant) {
   }
 }
 
-// Stem lists: the last final of each stem is the one its rule is about.
+// Stem lists: the last final of each stem is the one its rule is about. A ㄹ-stem
+// may begin with a space (it must then start a word), and a one-syllable one
+// must: 날 alone would also hit 만날게 and keep that future form plain.
 TEST(ShippedEntries, StemsEndInTheirFinal) {
   const struct {
     const char* file;
@@ -169,9 +171,15 @@ TEST(ShippedEntries, StemsEndInTheirFinal) {
       {"RieulGokan.txt", {kTailL}},
   };
   for (const auto& c : cases)
-    for (const auto& e : Entries(c.file)) {
+    for (auto e : Entries(c.file)) {
+      const bool rieul = std::string(c.file) == "RieulGokan.txt";
+      const bool wordStart = rieul && !e.empty() && e[0] == u' ';
+      if (wordStart) e.erase(0, 1);
       ASSERT_TRUE(AllSyllables(e)) << c.file << ": " << U8(e);
       EXPECT_TRUE(c.finals.count(Tail(e.back()))) << c.file << ": " << U8(e);
+      if (rieul && e.size() == 1) {
+        EXPECT_TRUE(wordStart) << "one-syllable stem without a space: " << U8(e);
+      }
     }
 }
 
@@ -201,6 +209,20 @@ TEST(ShippedEntries, FutureFormsEndInRieul) {
     if (!e.empty() && e[0] == u' ') e.erase(0, 1);
     ASSERT_TRUE(AllSyllables(e)) << U8(e);
     EXPECT_EQ(Tail(e.back()), kTailL) << U8(e);
+  }
+}
+
+// The spacing list compares jamo: a compatibility consonant stands for a final,
+// so one right after a space can never match (the keyboard ㅎ typed where the
+// initial-consonant letter ᄒ was meant), and a row that changes nothing is dead.
+TEST(ShippedEntries, SpacingRowsCanMatch) {
+  const auto table = LoadTable(kTbl / "RemoveWakachi1.txt");
+  for (const Row& r : table->lines) {
+    if (!Enabled("RemoveWakachi1.txt", r) || r.size() < 3) continue;
+    EXPECT_NE(r[1], r[2]) << U8(r[1]);
+    for (size_t i = 1; i < r[1].size(); ++i) {
+      EXPECT_FALSE(r[1][i - 1] == u' ' && r[1][i] >= 0x3131 && r[1][i] <= 0x314E) << U8(r[1]);
+    }
   }
 }
 
