@@ -126,13 +126,13 @@ std::u16string getPatFromIndex(int n) {
   return std::u16string(1, static_cast<char16_t>(kTailFirst + n - 1));
 }
 
-std::u16string jamo(std::u16string_view spec) {
+std::u16string jamo(std::u16string_view shorthand) {
   std::u16string out;
-  out.reserve(spec.size());
-  for (size_t i = 0; i < spec.size(); ++i) {
-    const char16_t ch = spec[i];
-    if (ch == u'-' && i + 1 < spec.size() && isCompatCons(spec[i + 1]))
-      out.push_back(getPat(spec[++i]));
+  out.reserve(shorthand.size());
+  for (size_t i = 0; i < shorthand.size(); ++i) {
+    const char16_t ch = shorthand[i];
+    if (ch == u'-' && i + 1 < shorthand.size() && isCompatCons(shorthand[i + 1]))
+      out.push_back(getPat(shorthand[++i]));
     else if (isCompatCons(ch))
       out.push_back(getFst(ch));
     else if (isCompatVowel(ch))

@@ -52,7 +52,7 @@ std::u16string getPatFromIndex(int n);
 // leading consonants or vowels; a consonant right after '-' is a trailing one.
 // Every other character, including a '-' that is not followed by a consonant,
 // is copied. jamo(u"-ㄷㅇㅣ") is trailing ㄷ, leading ㅇ, vowel ㅣ.
-std::u16string jamo(std::u16string_view spec);
+std::u16string jamo(std::u16string_view shorthand);
 
 // Replaces every occurrence of sub in s1 by rep, left to right; text inserted
 // by a replacement is never searched again, and an empty sub changes nothing.

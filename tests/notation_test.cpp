@@ -149,7 +149,7 @@ TEST(Notation, PatternFormsOfOddArguments) {
 
 TEST(Notation, JamoShorthand) {
   struct {
-    std::u16string spec, expected;
+    std::u16string shorthand, expected;
   } const cases[] = {
       {u"-ㄷㅇㅣ", u"\u11AE\u110B\u1175"},
       {u"ㄱ-ㄱ", u"\u1100\u11A8"},
@@ -160,7 +160,7 @@ TEST(Notation, JamoShorthand) {
       {u"--ㄱ", u"-\u11A8"},
       {u"-", u"-"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Hex(jamo(c.spec)), Hex(c.expected)) << U8(c.spec);
+  for (const auto& c : cases) EXPECT_EQ(Hex(jamo(c.shorthand)), Hex(c.expected)) << U8(c.shorthand);
 }
 
 TEST(Notation, ReplaceStrReplacesLeftToRightWithoutSearchingItsOwnOutput) {
