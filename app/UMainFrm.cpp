@@ -195,7 +195,7 @@ void UMainFrm::buildControls() {
     e->setObjectName(QLatin1String(name));
     return e;
   };
-  auto button = [this](const char* name, const QString& text) {
+  auto button = [](const char* name, const QString& text) {
     auto* b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);

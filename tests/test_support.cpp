@@ -63,9 +63,9 @@ std::u16string RunJamo(StepFn step, const std::u16string& in, bool* changed) {
 
 namespace {
 
-void ExpectCases(StepFn step, const std::vector<StepCase>& cases, bool jamo, const std::source_location& where) {
+void ExpectCases(StepFn step, const std::vector<StepCase>& cases, bool jamo, const char* file, int line) {
   for (const StepCase& c : cases) {
-    const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "input [" + U8(c.in) + "]");
+    const ::testing::ScopedTrace trace(file, line, "input [" + U8(c.in) + "]");
     bool changed = c.in == c.out;  // the opposite of what is expected
     const std::u16string got = jamo ? RunJamo(step, c.in, &changed) : Run(step, c.in, &changed);
     EXPECT_EQ(U8(got), U8(c.out));
@@ -75,12 +75,12 @@ void ExpectCases(StepFn step, const std::vector<StepCase>& cases, bool jamo, con
 
 }  // namespace
 
-void ExpectStep(StepFn step, const std::vector<StepCase>& cases, std::source_location where) {
-  ExpectCases(step, cases, false, where);
+void ExpectStep(StepFn step, const std::vector<StepCase>& cases, const char* file, int line) {
+  ExpectCases(step, cases, false, file, line);
 }
 
-void ExpectJamoStep(StepFn step, const std::vector<StepCase>& cases, std::source_location where) {
-  ExpectCases(step, cases, true, where);
+void ExpectJamoStep(StepFn step, const std::vector<StepCase>& cases, const char* file, int line) {
+  ExpectCases(step, cases, true, file, line);
 }
 
 }  // namespace sorimal::test

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -54,12 +53,12 @@ struct StepCase {
 // Runs the step on each input and checks its output, and that its flag says
 // whether the text changed. A failure names the input and the calling line.
 void ExpectStep(StepFn step, const std::vector<StepCase>& cases,
-                std::source_location where = std::source_location::current());
+                const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // The same for a rule of the jamo cascade, with the cases written as composed
 // text (see RunJamo).
 void ExpectJamoStep(StepFn step, const std::vector<StepCase>& cases,
-                    std::source_location where = std::source_location::current());
+                    const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // A test with its own, at first empty, folder of word lists in place of the
 // shipped ones.
