@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """Measure how many standard pronunciations the program reads right.
 
-    python3 scripts/eval.py [BUILD_DIR] [--set FILE] [--tables DIR] [--misses-only] [--quiet]
+    python3 scripts/eval.py [BUILD_DIR] [--set FILE ...] [--tables DIR] [--misses-only] [--quiet]
 
-BUILD_DIR is the build folder that holds cli/sorimal-cli (default: build). The set defaults to
-../shared/eval/dev.tsv beside the project: a TSV file with a header line and the columns input,
-allowed readings separated by "|", and a tag. Every input is converted with sorimal-cli (the word
-lists of data/Tbl unless --tables is given) and compared with the allowed readings:
+BUILD_DIR is the build folder that holds cli/sorimal-cli (default: build). The sets default to
+../shared/eval/dev.tsv and ../shared/eval/vocab_dev.tsv beside the project (those that exist): TSV
+files with a header line and the columns input, allowed readings separated by "|", and an optional
+tag. Every input is converted with sorimal-cli (the word lists of data/Tbl unless --tables is given)
+and compared with the allowed readings:
 
 - spaces are removed on both sides (several sources join the words of a phrase);
 - an initial ㅎ that the gold keeps after ㄴ, ㅁ, ㄹ, ㅇ or a vowel counts as right when the program
-  let it fall silent (전화 read 저놔): that silencing is the program's own, optional rule.
+  let it fall silent (전화 read 저놔): that silencing is the program's own, optional rule;
+- ㅖ read ㅔ after an initial other than the silent ㅇ counts as right (차례 read 차레): the program
+  reads it so, as most speakers do.
 
-Prints every miss (input, reading, allowed readings, tag), the share of right readings overall and
-per tag, and exits with 0.
+Prints, per set, every miss (input, reading, allowed readings, tag), the share of right readings
+overall and per tag, and exits with 0.
 """
 import argparse
 import pathlib
@@ -22,6 +25,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
+EVAL = ROOT.parent / "shared" / "eval"
 
 # Conjoining jamo indices of a precomposed syllable.
 LEAD_H = 18  # ㅎ
@@ -66,10 +70,24 @@ def silenced_variants(gold):
     return variants
 
 
+VOWEL_YE, VOWEL_E = 7, 5  # ㅖ, ㅔ
+
+
+def plain_ye(text):
+    """ㅖ after any initial but the silent ㅇ written as ㅔ (계시다 -> 게시다)."""
+    out = []
+    for ch in text:
+        s = split(ch)
+        if s is not None and s[1] == VOWEL_YE and s[0] != LEAD_NG:
+            ch = join(s[0], VOWEL_E, s[2])
+        out.append(ch)
+    return "".join(out)
+
+
 def matches(reading, golds):
-    r = reading.replace(" ", "")
+    r = plain_ye(reading.replace(" ", ""))
     for g in golds:
-        g = g.replace(" ", "")
+        g = plain_ye(g.replace(" ", ""))
         if r == g or r in silenced_variants(g):
             return True
     return False
@@ -78,7 +96,7 @@ def matches(reading, golds):
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("build", nargs="?", default=str(ROOT / "build"))
-    ap.add_argument("--set", default=str(ROOT.parent / "shared" / "eval" / "dev.tsv"))
+    ap.add_argument("--set", action="append", help="a TSV set (repeatable); default: dev.tsv and vocab_dev.tsv")
     ap.add_argument("--tables", default=str(ROOT / "data" / "Tbl"))
     ap.add_argument("--misses-only", action="store_true", help="print only the misses")
     ap.add_argument("--quiet", action="store_true", help="print only the share")
@@ -87,8 +105,17 @@ def main(argv):
     cli = pathlib.Path(a.build) / "cli" / "sorimal-cli"
     if not cli.exists():
         sys.exit(f"no {cli}: build the target sorimal-cli first")
+    sets = a.set or [str(p) for p in (EVAL / "dev.tsv", EVAL / "vocab_dev.tsv") if p.exists()]
+    if not sets:
+        sys.exit(f"no evaluation set: none in {EVAL}, and no --set given")
+    for path in sets:
+        score(cli, a, path)
+    return 0
+
+
+def score(cli, a, path):
     rows = []
-    with open(a.set, encoding="utf-8") as f:
+    with open(path, encoding="utf-8") as f:
         next(f)
         for line in f:
             parts = line.rstrip("\n").split("\t")
@@ -106,14 +133,15 @@ def main(argv):
         t[1] += 1
         if not ok:
             misses.append((inp, reading, "|".join(golds), tag))
+    name = pathlib.Path(path).name
     if not a.quiet:
+        print(f"== {name}")
         for m in misses:
             print("MISS\t" + "\t".join(m))
-        if not a.misses_only:
+        if not a.misses_only and len(by_tag) > 1:
             for tag, (r, n) in sorted(by_tag.items(), key=lambda kv: -kv[1][1]):
                 print(f"{tag}\t{r}/{n}")
-    print(f"right: {right}/{len(rows)} = {100.0 * right / len(rows):.1f} %")
-    return 0
+    print(f"{name}: right {right}/{len(rows)} = {100.0 * right / len(rows):.1f} %")
 
 
 if __name__ == "__main__":
