@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "prompts.h"
+#include "user_folders.h"
 
 namespace sorimal {
 
@@ -23,13 +24,8 @@ QString envFolder(const char* name) {
   return QDir::fromNativeSeparators(QString::fromLocal8Bit(qgetenv(name)));
 }
 
-// The user's folders: below APPDATA when it is set, else below the platform's
-// per-user data folder (~/.local/share on Linux).
-QString userBase() {
-  QString base = envFolder("APPDATA");
-  if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return base + QStringLiteral("/Tessolar/Sorimal");
-}
+// The user's folders, shared with the command line (user_folders.h).
+QString userBase() { return QDir::fromNativeSeparators(QString::fromStdU16String(UserDataFolder().u16string())); }
 
 // The shipped data: below PROGRAMFILES when it is set; else share/sorimal
 // beside the installed program, or the source tree's data folder when the
