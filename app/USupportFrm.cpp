@@ -22,6 +22,8 @@ const char kSupportMail[] = "support@sorimal.example";
 
 USupportFrm::USupportFrm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Information"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   QFont f;
   f.setFamilies({"Yu Gothic UI", "Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic"});
   f.setPixelSize(16);

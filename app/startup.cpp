@@ -16,6 +16,8 @@ QString SysFolder, UsrTblFolder, ProgFolder, SysTblFolder, LeafFile;
 int FirstPageIndex = 0;
 int KanaCorrect = 0;
 int MainLeft = -1, MainTop = -1, MainWidth = -1;
+int MainHeight = -1;
+bool MainMaxFlg = false;
 bool NoWriteFlg = false;
 
 namespace {
@@ -67,6 +69,8 @@ void InitWindowVars() {
   FirstPageIndex = 0;
   KanaCorrect = 0;
   MainLeft = MainTop = MainWidth = -1;
+  MainHeight = -1;
+  MainMaxFlg = false;
   NoWriteFlg = false;
 }
 
