@@ -1,7 +1,9 @@
 #include "UMainFrm.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,6 +23,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -73,6 +76,52 @@ const QStringList& ipaFamilies() {
 
 QString toQ(const std::u16string& s) { return QString::fromStdU16String(s); }
 QString nativePath(const std::filesystem::path& p) { return QDir::toNativeSeparators(toQ(p.u16string())); }
+
+// A result of one line that wraps instead of running out of the window (a
+// long IPA at the smallest width): its height follows its text, up to four
+// lines, then it scrolls. Tab moves on; Enter adds nothing.
+class ResultField : public QTextEdit {
+ public:
+  explicit ResultField(const char* name) {
+    setObjectName(QLatin1String(name));
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(3);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitHeight(); });
+    fitHeight();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      e->ignore();
+      return;
+    }
+    QTextEdit::keyPressEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QTextEdit::resizeEvent(e);
+    fitHeight();
+  }
+  void changeEvent(QEvent* e) override {
+    QTextEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitHeight();
+  }
+
+ private:
+  void fitHeight() {
+    const int line = fontMetrics().lineSpacing();
+    const int margin = 2 * int(document()->documentMargin());
+    const int text = std::clamp(int(std::ceil(document()->size().height())), line + margin, 4 * line + margin);
+    const int h = text + 2 * frameWidth();
+    if (h != height()) setFixedHeight(h);
+  }
+};
 
 QLabel* captionFor(const QString& text, QWidget* buddy) {
   auto* l = new QLabel(text);
@@ -237,8 +286,8 @@ void UMainFrm::buildControls() {
   };
   LabeledEdit1 = lineEdit("LabeledEdit1");
   LabeledEdit2 = lineEdit("LabeledEdit2");
-  LabeledEdit3 = lineEdit("LabeledEdit3");
-  LabeledEdit4 = lineEdit("LabeledEdit4");
+  LabeledEdit3 = new ResultField("LabeledEdit3");
+  LabeledEdit4 = new ResultField("LabeledEdit4");
   Button7 = button("Button7", QStringLiteral("変換2"));
   Button1 = button("Button1", QStringLiteral("Copy"));
   Button2 = button("Button2", QStringLiteral("Copy"));
@@ -253,25 +302,25 @@ void UMainFrm::buildControls() {
                           LabeledEdit1),
                row++, 0, 1, 2);
   g->addWidget(LabeledEdit1, row++, 0, 1, 2);
-  g->setRowMinimumHeight(row++, 6);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("分かち書き調整（一気に読む部分はスペースを省き、変換2ボタンを押して下さい）"),
                           LabeledEdit2),
                row++, 0, 1, 2);
   g->addWidget(LabeledEdit2, row, 0);
   g->addWidget(Button7, row++, 1);
-  g->setRowMinimumHeight(row++, 6);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(Label1, row++, 0, 1, 2);
   g->addWidget(Memo4, row, 0);
   g->addWidget(Button1, row, 1, Qt::AlignTop);
   g->setRowStretch(row++, 1);
-  g->setRowMinimumHeight(row++, 6);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("読みハングル"), LabeledEdit3), row++, 0, 1, 2);
   g->addWidget(LabeledEdit3, row, 0);
-  g->addWidget(Button2, row++, 1);
-  g->setRowMinimumHeight(row++, 6);
+  g->addWidget(Button2, row++, 1, Qt::AlignTop);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("発音記号（IPA)"), LabeledEdit4), row++, 0, 1, 2);
   g->addWidget(LabeledEdit4, row, 0);
-  g->addWidget(Button3, row++, 1);
+  g->addWidget(Button3, row++, 1, Qt::AlignTop);
   PageControl1->addTab(single, QStringLiteral("１行"));
 
   // Page "複数行": several lines in, kana in the middle, reading Hangul below.
@@ -307,8 +356,10 @@ void UMainFrm::buildControls() {
   // The change actions.
   connect(LabeledEdit1, &QLineEdit::textChanged, this, &UMainFrm::inputChanged);
   connect(Memo1, &QPlainTextEdit::textChanged, this, &UMainFrm::inputChanged);
-  for (QLineEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4})
-    connect(e, &QLineEdit::textChanged, this, [this, e] { updateResultLook(e, !e->text().isEmpty()); });
+  connect(LabeledEdit2, &QLineEdit::textChanged, this,
+          [this] { updateResultLook(LabeledEdit2, !LabeledEdit2->text().isEmpty()); });
+  for (QTextEdit* e : {LabeledEdit3, LabeledEdit4})
+    connect(e, &QTextEdit::textChanged, this, [this, e] { updateResultLook(e, !e->document()->isEmpty()); });
   for (QPlainTextEdit* m : {Memo2, Memo3, Memo4})
     connect(m, &QPlainTextEdit::textChanged, this, [this, m] { updateResultLook(m, !m->document()->isEmpty()); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -324,8 +375,8 @@ void UMainFrm::buildControls() {
     Memo4->selectAll();
     Memo4->copy();
   });
-  connect(Button2, &QPushButton::clicked, this, [this] { copyLine(LabeledEdit3); });
-  connect(Button3, &QPushButton::clicked, this, [this] { copyLine(LabeledEdit4); });
+  connect(Button2, &QPushButton::clicked, this, [this] { copyField(LabeledEdit3); });
+  connect(Button3, &QPushButton::clicked, this, [this] { copyField(LabeledEdit4); });
 
   // Start state: the options' box, empty fields, fonts, the slider, the page.
   syncStrongBox();
@@ -454,11 +505,11 @@ bool UMainFrm::runPronun(bool genBun, const QString& input, QString& mid, QStrin
 }
 
 void UMainFrm::showResults(const QString& sorih, const QString& ipa, const QString& kana) {
-  LabeledEdit3->setText(sorih);
-  LabeledEdit4->setText(ipa);
+  LabeledEdit3->setPlainText(sorih);
+  LabeledEdit4->setPlainText(ipa);
   Memo4->setPlainText(kana);
-  LabeledEdit3->setCursorPosition(0);
-  LabeledEdit4->setCursorPosition(0);
+  LabeledEdit3->moveCursor(QTextCursor::Start);
+  LabeledEdit4->moveCursor(QTextCursor::Start);
 }
 
 void UMainFrm::Convert() {
@@ -529,9 +580,12 @@ void UMainFrm::Paste() {
 }
 
 void UMainFrm::Clear() {
-  for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) e->clear();
+  LabeledEdit1->clear();
+  LabeledEdit2->clear();
+  LabeledEdit3->clear();
+  LabeledEdit4->clear();
   Memo4->clear();
-  for (QLineEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
+  for (QWidget* e : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
   updateResultLook(Memo4, false);
   Memo1->clear();
   Memo2->clear();
@@ -620,8 +674,8 @@ void UMainFrm::kanaSliderChanged() {
   Memo3->setFont(kana);
 }
 
-void UMainFrm::copyLine(QLineEdit* field) {
-  if (field->text().isEmpty()) return;
+void UMainFrm::copyField(QTextEdit* field) {
+  if (field->document()->isEmpty()) return;
   field->setFocus();
   field->selectAll();
   field->copy();

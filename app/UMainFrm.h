@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QTabWidget;
+class QTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -78,7 +79,7 @@ class UMainFrm : public QMainWindow {
   void updateCounter();
   void syncStrongBox();
   void kanaSliderChanged();
-  void copyLine(QLineEdit* field);
+  void copyField(QTextEdit* field);
 
   // The last conversion that succeeded, all the report needs: a conversion
   // that fails leaves the step trace half-written.
@@ -96,7 +97,8 @@ class UMainFrm : public QMainWindow {
   QSlider* TrackBar1;
   QCheckBox* CheckBox3;
   QTabWidget* PageControl1;
-  QLineEdit *LabeledEdit1, *LabeledEdit2, *LabeledEdit3, *LabeledEdit4;
+  QLineEdit *LabeledEdit1, *LabeledEdit2;
+  QTextEdit *LabeledEdit3, *LabeledEdit4;  // one-line results that wrap rather than run out of sight
   QPushButton *Button1, *Button2, *Button3, *Button7;
   QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
   bool shownOnce_ = false;

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   fonts-noto-cjk fonts-noto-core
   clang libclang-rt-14-dev
+  xvfb xauth imagemagick xdotool  # screenshots of the window under a virtual X server
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTabBar>
@@ -49,6 +51,13 @@ struct Window {
   }
   QLineEdit* edit(const char* name) const { return get<QLineEdit>(name); }
   QPlainTextEdit* memo(const char* name) const { return get<QPlainTextEdit>(name); }
+  // The text of a field of any kind (the one-line results wrap).
+  QString text(const char* name) const {
+    QWidget* w = get(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    return get<QPlainTextEdit>(name)->toPlainText();
+  }
   QTabWidget* pages() const { return get<QTabWidget>("PageControl1"); }
   void key(QWidget* at, Qt::Key k) const { QTest::keyClick(at, k); }
   QString counter() const { return get<QLabel>("Label2")->text(); }
@@ -96,6 +105,7 @@ class WindowTest : public QObject {
   void reportWithoutBrowserNamesThePage();
   void reportAfterFailedConversion();
   void dialogsHaveAFixedBorder();
+  void longResultsFitAtMinimumSize();
   void reasonsInJapanese();
   void kanaSlider();
   void copyButtons();
@@ -121,8 +131,8 @@ void WindowTest::pasteAndEnterConvert() {
   QCOMPARE(input->text(), QStringLiteral("국물"));
   win.key(input, Qt::Key_Return);
   QCOMPARE(win.edit("LabeledEdit2")->text(), QStringLiteral("국물"));
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("궁물"));
-  QCOMPARE(win.edit("LabeledEdit4")->text(), QStringLiteral("kuŋmul"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("궁물"));
+  QCOMPARE(win.text("LabeledEdit4"), QStringLiteral("kuŋmul"));
   QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("クンムㇽ"));
   QCOMPARE(QString::fromStdU16String(GloSorih), QStringLiteral("궁물"));
   QCOMPARE(QString::fromStdU16String(GloIpa), QStringLiteral("kuŋmul"));
@@ -133,13 +143,13 @@ void WindowTest::pasteAndEnterConvert() {
   input->setText(QStringLiteral("(국물)"));
   win.key(input, Qt::Key_F5);
   QCOMPARE(win.edit("LabeledEdit2")->text(), QStringLiteral("(국물)"));
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("(궁물)"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("(궁물)"));
 }
 
 void WindowTest::severalLinesPage() {
   Sandbox box;
   Window win;
-  win.edit("LabeledEdit3")->setText(QStringLiteral("앞"));
+  win.get<QTextEdit>("LabeledEdit3")->setPlainText(QStringLiteral("앞"));
   win.pages()->setCurrentIndex(1);
   QPlainTextEdit* input = win.memo("Memo1");
   input->setPlainText(QStringLiteral("국물\n같이"));
@@ -147,8 +157,8 @@ void WindowTest::severalLinesPage() {
   QCOMPARE(win.memo("Memo2")->toPlainText(), QStringLiteral("궁물\n가치"));
   QCOMPARE(win.memo("Memo3")->toPlainText(), QStringLiteral("クンムㇽ\nカチʰ"));
   // The one-line page is left alone.
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("앞"));
-  QVERIFY(win.edit("LabeledEdit4")->text().isEmpty());
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("앞"));
+  QVERIFY(win.text("LabeledEdit4").isEmpty());
   QCOMPARE(QString::fromStdU16String(GloSorih), QStringLiteral("궁물\n가치"));
   QCOMPARE(FirstPageIndex, 1);
 }
@@ -158,20 +168,20 @@ void WindowTest::convert2UsesEditedSpacing() {
   Window win;
   win.edit("LabeledEdit1")->setText(QStringLiteral("국 물"));
   win.w->Convert();
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("국 물"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("국 물"));
   // Read in one go: the space is taken out and the words are converted again.
   QLineEdit* spacing = win.edit("LabeledEdit2");
   spacing->setText(QStringLiteral("국물"));
   win.key(spacing, Qt::Key_Enter);
   QCOMPARE(spacing->text(), QStringLiteral("국물"));
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("궁물"));
-  QCOMPARE(win.edit("LabeledEdit4")->text(), QStringLiteral("kuŋmul"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("궁물"));
+  QCOMPARE(win.text("LabeledEdit4"), QStringLiteral("kuŋmul"));
   QCOMPARE(win.edit("LabeledEdit1")->text(), QStringLiteral("국 물"));
   QCOMPARE(GenBunFlg, false);
   // 変換2 on an empty field converts the empty text.
   spacing->clear();
   win.get<QPushButton>("Button7")->click();
-  QVERIFY(win.edit("LabeledEdit3")->text().isEmpty());
+  QVERIFY(win.text("LabeledEdit3").isEmpty());
   QVERIFY(win.memo("Memo4")->toPlainText().isEmpty());
 }
 
@@ -182,9 +192,9 @@ void WindowTest::clearAndEmptiedInput() {
   win.w->Convert();
   win.memo("Memo1")->setPlainText(QStringLiteral("국물"));
   win.memo("Memo2")->setPlainText(QStringLiteral("궁물"));
-  win.key(win.edit("LabeledEdit3"), Qt::Key_F2);
+  win.key(win.get("LabeledEdit3"), Qt::Key_F2);
   for (const char* name : {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4"})
-    QVERIFY2(win.edit(name)->text().isEmpty(), name);
+    QVERIFY2(win.text(name).isEmpty(), name);
   for (const char* name : {"Memo1", "Memo2", "Memo3", "Memo4"})
     QVERIFY2(win.memo(name)->toPlainText().isEmpty(), name);
   for (const char* name : {"LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "Memo2", "Memo3", "Memo4"})
@@ -199,7 +209,7 @@ void WindowTest::clearAndEmptiedInput() {
   win.edit("LabeledEdit1")->selectAll();
   win.key(win.edit("LabeledEdit1"), Qt::Key_Delete);
   for (const char* name : {"LabeledEdit2", "LabeledEdit3", "LabeledEdit4"})
-    QVERIFY2(win.edit(name)->text().isEmpty(), name);
+    QVERIFY2(win.text(name).isEmpty(), name);
   QVERIFY(win.memo("Memo4")->toPlainText().isEmpty());
 }
 
@@ -316,12 +326,12 @@ void WindowTest::strongHCheckBoxChangesNextConversion() {
   QVERIFY(!strong->isChecked());
   win.edit("LabeledEdit1")->setText(QStringLiteral("고향"));
   win.w->Convert();
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("고향"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고향"));
   strong->click();
   QCOMPARE(HFstMuonFlg, true);
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("고향"));  // the shown result is not redone
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고향"));  // the shown result is not redone
   win.w->Convert();
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("고양"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고양"));
 }
 
 void WindowTest::optionsDialogChangesNextConversion() {
@@ -381,7 +391,7 @@ void WindowTest::standardModeOption() {
     for (const auto& c : cases) {
       win.edit("LabeledEdit1")->setText(c.word);
       win.w->Convert();
-      QCOMPARE(win.edit("LabeledEdit3")->text(), c.natural);
+      QCOMPARE(win.text("LabeledEdit3"), c.natural);
     }
     onNextDialog<UOptionFrm>([](UOptionFrm* d) {
       QVERIFY(d->findChild<QCheckBox*>("CheckBox2")->isEnabled());
@@ -395,7 +405,7 @@ void WindowTest::standardModeOption() {
     for (const auto& c : cases) {
       win.edit("LabeledEdit1")->setText(c.word);
       win.w->Convert();
-      QCOMPARE(win.edit("LabeledEdit3")->text(), c.standard);
+      QCOMPARE(win.text("LabeledEdit3"), c.standard);
     }
     win.w->Report();
     QVERIFY(readReport(box.sys() + "/StepFile.html").contains(QStringLiteral("発音の基準：標準発音")));
@@ -562,14 +572,14 @@ void WindowTest::unreadableListKeepsResults() {
   QCOMPARE(box.errors.size(), 1);
   QVERIFY2(box.errors[0].contains(QDir::toNativeSeparators(list)), qPrintable(box.errors[0]));
   QCOMPARE(win.edit("LabeledEdit1")->text(), QStringLiteral("같이"));
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("궁물"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("궁물"));
   QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("クンムㇽ"));
   QCOMPARE(QString::fromStdU16String(GloSorih), QStringLiteral("궁물"));
   QVERIFY(win.w->isVisible());
   // Repaired, the next conversion works again.
   QDir().rmdir(list);
   win.w->Convert();
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("가치"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("가치"));
 }
 
 void WindowTest::reportWrittenAndOpened() {
@@ -600,7 +610,7 @@ void WindowTest::reportThatCannotBeWritten() {
   QCOMPARE(box.errors.size(), 1);
   QVERIFY2(box.errors[0].contains(QStringLiteral("StepFile.html")), qPrintable(box.errors[0]));
   QVERIFY(box.opened.isEmpty());
-  QCOMPARE(win.edit("LabeledEdit3")->text(), QStringLiteral("궁물"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("궁물"));
 }
 
 void WindowTest::reportWithoutBrowserNamesThePage() {
@@ -639,6 +649,26 @@ void WindowTest::reportAfterFailedConversion() {
   QVERIFY(!html.contains(QStringLiteral("같이")));
   QVERIFY(html.contains(QStringLiteral("<p class=\"result\">궁물</p>")));
   QCOMPARE(box.opened.size(), 1);
+}
+
+// At the smallest window a long reading and its IPA wrap and the fields grow:
+// every character is in sight, nothing needs scrolling, and the fields stay
+// inside the window.
+void WindowTest::longResultsFitAtMinimumSize() {
+  Sandbox box;
+  Window win;
+  win.w->resize(win.w->minimumSize());
+  win.edit("LabeledEdit1")->setText(
+      QStringLiteral("대한민국의 수도는 서울이고 한국어를 배우는 학생들이 많아졌습니다 정말 감사합니다"));
+  win.w->Convert();
+  QApplication::processEvents();
+  for (const char* name : {"LabeledEdit3", "LabeledEdit4"}) {
+    auto* field = win.get<QTextEdit>(name);
+    QVERIFY2(field->verticalScrollBar()->maximum() == 0, name);
+    QVERIFY2(field->height() > 2 * field->fontMetrics().lineSpacing(), name);  // grew to two lines or more
+    const QRect inWindow(field->mapTo(win.w.get(), QPoint(0, 0)), field->size());
+    QVERIFY2(win.w->rect().contains(inWindow), name);
+  }
 }
 
 void WindowTest::dialogsHaveAFixedBorder() {
