@@ -623,6 +623,10 @@ void WindowTest::reportWithoutBrowserNamesThePage() {
   QCOMPARE(box.errors.size(), 1);
   QVERIFY2(box.errors[0].contains(QStringLiteral("ブラウザを起動できませんでした")), qPrintable(box.errors[0]));
   QVERIFY2(box.errors[0].contains(QDir::toNativeSeparators(box.sys() + "/StepFile.html")), qPrintable(box.errors[0]));
+  // The web translator says so too.
+  win.get<QToolButton>("SpeedButton5")->click();
+  QCOMPARE(box.errors.size(), 2);
+  QVERIFY(box.errors[1].contains(QStringLiteral("ブラウザを起動できませんでした")));
 }
 
 // F10 reports the last conversion that succeeded, with its own input, or
