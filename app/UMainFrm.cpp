@@ -1,5 +1,9 @@
 #include "UMainFrm.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,8 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -35,6 +42,10 @@ namespace {
 
 constexpr int kDefaultWidth = 820;
 constexpr int kDefaultHeight = 620;
+constexpr int kMinWidth = 740, kMinHeight = 560;
+// Room kept for the title bar and borders the window system adds; the frame
+// is not known before the window is shown.
+constexpr int kFrameWidth = 16, kFrameHeight = 40;
 constexpr int kTextPixels = 18;  // the Korean and IPA fields
 
 // Fonts by family, the Windows family first, then families that Linux
@@ -66,6 +77,52 @@ const QStringList& ipaFamilies() {
 QString toQ(const std::u16string& s) { return QString::fromStdU16String(s); }
 QString nativePath(const std::filesystem::path& p) { return QDir::toNativeSeparators(toQ(p.u16string())); }
 
+// A result of one line that wraps instead of running out of the window (a
+// long IPA at the smallest width): its height follows its text, up to four
+// lines, then it scrolls. Tab moves on; Enter adds nothing.
+class ResultField : public QTextEdit {
+ public:
+  explicit ResultField(const char* name) {
+    setObjectName(QLatin1String(name));
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(3);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitHeight(); });
+    fitHeight();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      e->ignore();
+      return;
+    }
+    QTextEdit::keyPressEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QTextEdit::resizeEvent(e);
+    fitHeight();
+  }
+  void changeEvent(QEvent* e) override {
+    QTextEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitHeight();
+  }
+
+ private:
+  void fitHeight() {
+    const int line = fontMetrics().lineSpacing();
+    const int margin = 2 * int(document()->documentMargin());
+    const int text = std::clamp(int(std::ceil(document()->size().height())), line + margin, 4 * line + margin);
+    const int h = text + 2 * frameWidth();
+    if (h != height()) setFixedHeight(h);
+  }
+};
+
 QLabel* captionFor(const QString& text, QWidget* buddy) {
   auto* l = new QLabel(text);
   l->setBuddy(buddy);
@@ -75,19 +132,45 @@ QLabel* captionFor(const QString& text, QWidget* buddy) {
 }  // namespace
 
 QRect PlaceMainWindow(int savedLeft, int savedTop, QSize size, const QRect& primary, const QList<QRect>& screens) {
-  const int centredLeft = primary.x() + std::max(0, (primary.width() - size.width()) / 2);
-  const int centredTop = primary.y() + std::max(0, (primary.height() - size.height()) / 2);
-  QPoint at(savedLeft > 0 ? savedLeft : centredLeft, savedTop > 0 ? savedTop : centredTop);
+  // 64-bit arithmetic: a saved edge near INT_MAX plus the width must not
+  // overflow.
+  const qint64 w = std::max(1, size.width()), h = std::max(1, size.height());
+  const qint64 centredLeft = primary.x() + std::max<qint64>(0, (primary.width() - w) / 2);
+  const qint64 centredTop = primary.y() + std::max<qint64>(0, (primary.height() - h) / 2);
+  qint64 left = savedLeft > 0 ? savedLeft : centredLeft;
+  qint64 top = savedTop > 0 ? savedTop : centredTop;
   // The title bar must be reachable: at least a good piece of the window's
   // top strip has to lie on one of the screens.
-  const QRect top(at, QSize(size.width(), 40));
   bool reachable = false;
   for (const QRect& s : screens) {
-    const QRect seen = s.intersected(top);
-    if (seen.width() >= std::min(120, size.width()) && seen.height() >= 20) reachable = true;
+    const qint64 seenW = std::min<qint64>(left + w, qint64(s.x()) + s.width()) - std::max<qint64>(left, s.x());
+    const qint64 seenH = std::min<qint64>(top + 40, qint64(s.y()) + s.height()) - std::max<qint64>(top, s.y());
+    if (seenW >= std::min<qint64>(120, w) && seenH >= 20) reachable = true;
   }
-  if (!reachable) at = QPoint(centredLeft, centredTop);
-  return QRect(at, size);
+  if (!reachable) {
+    left = centredLeft;
+    top = centredTop;
+  }
+  return QRect(int(left), int(top), int(w), int(h));
+}
+
+QSize MainWindowMinimum(const QRect& primary) {
+  return QSize(std::clamp(primary.width() - kFrameWidth, 1, kMinWidth),
+               std::clamp(primary.height() - kFrameHeight, 1, kMinHeight));
+}
+
+QRect MainWindowGeometry(const QRect& primary, const QList<QRect>& screens) {
+  const QSize minimum = MainWindowMinimum(primary);
+  const int roomW = std::max(minimum.width(), primary.width() - kFrameWidth);
+  const int roomH = std::max(minimum.height(), primary.height() - kFrameHeight);
+  const auto fit = [](int saved, int fallback, int low, int high) {
+    return std::clamp(saved > 0 ? saved : fallback, low, high);
+  };
+  const QSize size(fit(MainWidth, kDefaultWidth, minimum.width(), roomW),
+                   fit(MainHeight, kDefaultHeight, minimum.height(), roomH));
+  // Centred and checked with its frame, which lies around the given size.
+  const QRect framed = PlaceMainWindow(MainLeft, MainTop, size + QSize(kFrameWidth, kFrameHeight), primary, screens);
+  return QRect(framed.topLeft(), size);
 }
 
 UMainFrm::UMainFrm(QWidget* parent) : QMainWindow(parent) {
@@ -112,7 +195,6 @@ void UMainFrm::InitVars() {
 
 void UMainFrm::buildControls() {
   setFont(fontOf(uiFamilies(), kFontPixels));
-  setMinimumSize(740, 560);
 
   auto* central = new QWidget(this);
   auto* outer = new QVBoxLayout(central);
@@ -125,7 +207,7 @@ void UMainFrm::buildControls() {
     b->setObjectName(QLatin1String(name));
     b->setText(text);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);  // the input keeps the focus
+    b->setFocusPolicy(Qt::TabFocus);  // reached by Tab; a click leaves the focus in the input
     b->setMinimumSize(60, 48);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(b, &QToolButton::clicked, this, action);
@@ -149,7 +231,7 @@ void UMainFrm::buildControls() {
   TrackBar1->setTickInterval(2);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setPageStep(2);
-  TrackBar1->setFocusPolicy(Qt::NoFocus);
+  TrackBar1->setFocusPolicy(Qt::TabFocus);
   TrackBar1->setFixedWidth(108);
   auto* kanaBox = new QVBoxLayout;
   kanaBox->setSpacing(0);
@@ -160,7 +242,7 @@ void UMainFrm::buildControls() {
   Label2->setObjectName(QStringLiteral("Label2"));
   CheckBox3 = new QCheckBox(QStringLiteral("ㅎ無音化強"));
   CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-  CheckBox3->setFocusPolicy(Qt::NoFocus);
+  CheckBox3->setFocusPolicy(Qt::TabFocus);
   auto* countBox = new QVBoxLayout;
   countBox->setSpacing(2);
   countBox->addWidget(Label2);
@@ -204,8 +286,8 @@ void UMainFrm::buildControls() {
   };
   LabeledEdit1 = lineEdit("LabeledEdit1");
   LabeledEdit2 = lineEdit("LabeledEdit2");
-  LabeledEdit3 = lineEdit("LabeledEdit3");
-  LabeledEdit4 = lineEdit("LabeledEdit4");
+  LabeledEdit3 = new ResultField("LabeledEdit3");
+  LabeledEdit4 = new ResultField("LabeledEdit4");
   Button7 = button("Button7", QStringLiteral("変換2"));
   Button1 = button("Button1", QStringLiteral("Copy"));
   Button2 = button("Button2", QStringLiteral("Copy"));
@@ -220,25 +302,25 @@ void UMainFrm::buildControls() {
                           LabeledEdit1),
                row++, 0, 1, 2);
   g->addWidget(LabeledEdit1, row++, 0, 1, 2);
-  g->setRowMinimumHeight(row++, 6);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("分かち書き調整（一気に読む部分はスペースを省き、変換2ボタンを押して下さい）"),
                           LabeledEdit2),
                row++, 0, 1, 2);
   g->addWidget(LabeledEdit2, row, 0);
   g->addWidget(Button7, row++, 1);
-  g->setRowMinimumHeight(row++, 6);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(Label1, row++, 0, 1, 2);
   g->addWidget(Memo4, row, 0);
   g->addWidget(Button1, row, 1, Qt::AlignTop);
   g->setRowStretch(row++, 1);
-  g->setRowMinimumHeight(row++, 6);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("読みハングル"), LabeledEdit3), row++, 0, 1, 2);
   g->addWidget(LabeledEdit3, row, 0);
-  g->addWidget(Button2, row++, 1);
-  g->setRowMinimumHeight(row++, 6);
+  g->addWidget(Button2, row++, 1, Qt::AlignTop);
+  g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("発音記号（IPA)"), LabeledEdit4), row++, 0, 1, 2);
   g->addWidget(LabeledEdit4, row, 0);
-  g->addWidget(Button3, row++, 1);
+  g->addWidget(Button3, row++, 1, Qt::AlignTop);
   PageControl1->addTab(single, QStringLiteral("１行"));
 
   // Page "複数行": several lines in, kana in the middle, reading Hangul below.
@@ -256,25 +338,34 @@ void UMainFrm::buildControls() {
   Memo1 = memo("Memo1", QStringLiteral("ハングル文"));
   Memo3 = memo("Memo3", QStringLiteral("発音カナ"));
   Memo2 = memo("Memo2", QStringLiteral("読みハングル"));
-  Memo1->setTabChangesFocus(true);
   v->addWidget(Memo1, 2);
   v->addWidget(Memo3, 3);
   v->addWidget(Memo2, 2);
   PageControl1->addTab(multi, QStringLiteral("複数行"));
 
   setCentralWidget(central);
-  setTabOrder(LabeledEdit1, LabeledEdit2);
-  setTabOrder(LabeledEdit2, Button7);
-  setTabOrder(Button7, Memo4);
+  // Tab moves through the window as it reads: the tool bar, the page tabs,
+  // then the shown page top to bottom (see focusNextPrevChild). The
+  // several-line fields pass Tab on rather than typing a tab.
+  for (QPlainTextEdit* m : {Memo4, Memo1, Memo3, Memo2}) m->setTabChangesFocus(true);
+  tabOrder_ = {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3, TrackBar1,    SpeedButton7,
+               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, LabeledEdit2,
+               Button7,      Memo4,        Button1,      LabeledEdit3, Button2,      LabeledEdit4,
+               Button3,      Memo1,        Memo3,        Memo2};
 
   // The change actions.
   connect(LabeledEdit1, &QLineEdit::textChanged, this, &UMainFrm::inputChanged);
   connect(Memo1, &QPlainTextEdit::textChanged, this, &UMainFrm::inputChanged);
-  for (QLineEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4})
-    connect(e, &QLineEdit::textChanged, this, [this, e] { updateResultLook(e, !e->text().isEmpty()); });
+  connect(LabeledEdit2, &QLineEdit::textChanged, this,
+          [this] { updateResultLook(LabeledEdit2, !LabeledEdit2->text().isEmpty()); });
+  for (QTextEdit* e : {LabeledEdit3, LabeledEdit4})
+    connect(e, &QTextEdit::textChanged, this, [this, e] { updateResultLook(e, !e->document()->isEmpty()); });
   for (QPlainTextEdit* m : {Memo2, Memo3, Memo4})
     connect(m, &QPlainTextEdit::textChanged, this, [this, m] { updateResultLook(m, !m->document()->isEmpty()); });
-  connect(PageControl1, &QTabWidget::currentChanged, this, [](int index) { FirstPageIndex = index; });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    FirstPageIndex = index;
+    updateCounter();
+  });
   connect(TrackBar1, &QSlider::valueChanged, this, &UMainFrm::kanaSliderChanged);
   connect(CheckBox3, &QCheckBox::toggled, this, [](bool on) { HFstMuonFlg = on; });
   connect(Button7, &QPushButton::clicked, this, &UMainFrm::Convert2);
@@ -284,11 +375,11 @@ void UMainFrm::buildControls() {
     Memo4->selectAll();
     Memo4->copy();
   });
-  connect(Button2, &QPushButton::clicked, this, [this] { copyLine(LabeledEdit3); });
-  connect(Button3, &QPushButton::clicked, this, [this] { copyLine(LabeledEdit4); });
+  connect(Button2, &QPushButton::clicked, this, [this] { copyField(LabeledEdit3); });
+  connect(Button3, &QPushButton::clicked, this, [this] { copyField(LabeledEdit4); });
 
   // Start state: the options' box, empty fields, fonts, the slider, the page.
-  CheckBox3->setChecked(HFstMuonFlg);
+  syncStrongBox();
   setFonts();
   for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4, Memo4, Memo2, Memo3})
     updateResultLook(w, false);
@@ -309,11 +400,13 @@ void UMainFrm::setFonts() {
 void UMainFrm::placeWindow() {
   QScreen* primary = QGuiApplication::primaryScreen();
   const QRect area = primary ? primary->availableGeometry() : QRect(0, 0, 1280, 1024);
-  const int width = std::min(MainWidth > 0 ? MainWidth : kDefaultWidth, std::max(area.width(), 740));
-  resize(width, std::min(kDefaultHeight, std::max(area.height(), 560)));
   QList<QRect> screens;
   for (QScreen* s : QGuiApplication::screens()) screens.append(s->availableGeometry());
-  move(PlaceMainWindow(MainLeft, MainTop, size(), area, screens).topLeft());
+  setMinimumSize(MainWindowMinimum(area));
+  const QRect place = MainWindowGeometry(area, screens);
+  resize(place.size());
+  move(place.topLeft());
+  if (MainMaxFlg) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void UMainFrm::showEvent(QShowEvent* event) {
@@ -329,12 +422,33 @@ void UMainFrm::showEvent(QShowEvent* event) {
 
 void UMainFrm::closeEvent(QCloseEvent* event) {
   if (!NoWriteFlg) {
-    MainWidth = width() > 0 ? width() : -1;
-    MainLeft = x() > 0 ? x() : -1;
-    MainTop = y() > 0 ? y() : -1;
+    // A maximised window keeps the place and size it returns to.
+    MainMaxFlg = isMaximized();
+    const QRect normal = MainMaxFlg && normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    MainWidth = normal.width() > 0 ? normal.width() : -1;
+    MainHeight = normal.height() > 0 ? normal.height() : -1;
+    MainLeft = normal.x() - frameOffset.x() > 0 ? normal.x() - frameOffset.x() : -1;
+    MainTop = normal.y() - frameOffset.y() > 0 ? normal.y() - frameOffset.y() : -1;
     WriteRngFile();  // a settings file that cannot be written is not worth a message at exit
   }
   event->accept();
+}
+
+bool UMainFrm::focusNextPrevChild(bool next) {
+  // The order is kept here rather than in Qt's focus chain: the tab widget
+  // owns both pages, and the chain would run through its pages as one block.
+  const qsizetype n = tabOrder_.size();
+  const qsizetype at = tabOrder_.indexOf(QApplication::focusWidget());
+  if (at < 0) return QMainWindow::focusNextPrevChild(next);
+  for (qsizetype step = 1; step < n; ++step) {
+    QWidget* w = tabOrder_[((next ? at + step : at - step) % n + n) % n];
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return true;
 }
 
 bool UMainFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -373,12 +487,13 @@ bool UMainFrm::runPronun(bool genBun, const QString& input, QString& mid, QStrin
     GetPronun(genBun, input.toStdU16String(), m, s, i, k);
   } catch (const TableError& e) {
     AppPrompts().error(this, QStringLiteral("単語リストを読み込めませんでした。\n\nファイル：%1\n理由：%2")
-                                 .arg(nativePath(e.path()), QString::fromLocal8Bit(e.reason())));
+                                 .arg(nativePath(e.path()), JapaneseReason(e.reason())));
     return false;
   } catch (const std::exception& e) {
-    AppPrompts().error(this, QStringLiteral("変換できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())));
+    AppPrompts().error(this, QStringLiteral("変換できませんでした。\n\n%1").arg(JapaneseReason(e.what())));
     return false;
   }
+  lastGood_ = Conversion{StepName, StepStr, StepFlg, i, k, HyojunFlg, HFstMuonFlg};
   mid = toQ(m);
   sorih = toQ(s);
   ipa = toQ(i);
@@ -390,11 +505,11 @@ bool UMainFrm::runPronun(bool genBun, const QString& input, QString& mid, QStrin
 }
 
 void UMainFrm::showResults(const QString& sorih, const QString& ipa, const QString& kana) {
-  LabeledEdit3->setText(sorih);
-  LabeledEdit4->setText(ipa);
+  LabeledEdit3->setPlainText(sorih);
+  LabeledEdit4->setPlainText(ipa);
   Memo4->setPlainText(kana);
-  LabeledEdit3->setCursorPosition(0);
-  LabeledEdit4->setCursorPosition(0);
+  LabeledEdit3->moveCursor(QTextCursor::Start);
+  LabeledEdit4->moveCursor(QTextCursor::Start);
 }
 
 void UMainFrm::Convert() {
@@ -418,19 +533,40 @@ void UMainFrm::Convert2() {
 }
 
 void UMainFrm::Report() {
+  if (!lastGood_) {
+    AppPrompts().warning(this, QStringLiteral("発音変化を表示できる変換がまだありません。\n先に変換して下さい。"));
+    return;
+  }
+  // The page shows the last conversion that succeeded, with its own input
+  // and the options it ran with.
+  StepName = lastGood_->names;
+  StepStr = lastGood_->texts;
+  StepFlg = lastGood_->flags;
+  struct Flags {
+    bool standard = HyojunFlg, strong = HFstMuonFlg;
+    ~Flags() {
+      HyojunFlg = standard;
+      HFstMuonFlg = strong;
+    }
+  } inForce;
+  HyojunFlg = lastGood_->standard;
+  HFstMuonFlg = lastGood_->strong;
   try {
-    MakeWorkFile(GloIpa, GloKana);
+    MakeWorkFile(lastGood_->ipa, lastGood_->kana);
   } catch (const TableError& e) {
     AppPrompts().error(this, QStringLiteral("発音変化のページを書き込めませんでした。\n\nファイル：%1\n理由：%2")
-                                 .arg(nativePath(e.path()), QString::fromLocal8Bit(e.reason())));
+                                 .arg(nativePath(e.path()), JapaneseReason(e.reason())));
     return;
   } catch (const std::exception& e) {
-    AppPrompts().error(this, QStringLiteral("発音変化のページを書き込めませんでした。\n\n%1")
-                                 .arg(QString::fromLocal8Bit(e.what())));
+    AppPrompts().error(this, QStringLiteral("発音変化のページを書き込めませんでした。\n\n%1").arg(JapaneseReason(e.what())));
     return;
   }
   const QString page = toQ(WorkHTMLFile.u16string());
-  if (QFileInfo::exists(page)) AppPrompts().openUrl(QUrl::fromLocalFile(page));
+  if (!QFileInfo::exists(page)) return;
+  if (!AppPrompts().openUrl(QUrl::fromLocalFile(page)))
+    AppPrompts().error(this, QStringLiteral("ブラウザを起動できませんでした。\n発音変化のページは次の場所に書き込まれています。"
+                                            "ファイルを直接ブラウザで開いて下さい。\n\n%1")
+                                 .arg(nativePath(WorkHTMLFile)));
 }
 
 void UMainFrm::Paste() {
@@ -444,9 +580,12 @@ void UMainFrm::Paste() {
 }
 
 void UMainFrm::Clear() {
-  for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) e->clear();
+  LabeledEdit1->clear();
+  LabeledEdit2->clear();
+  LabeledEdit3->clear();
+  LabeledEdit4->clear();
   Memo4->clear();
-  for (QLineEdit* e : {LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
+  for (QWidget* e : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
   updateResultLook(Memo4, false);
   Memo1->clear();
   Memo2->clear();
@@ -459,7 +598,11 @@ void UMainFrm::Clear() {
     LabeledEdit1->setFocus();
 }
 
-void UMainFrm::OpenTranslator() { AppPrompts().openUrl(QUrl(QStringLiteral("https://translate.google.com/?hl=ja"))); }
+void UMainFrm::OpenTranslator() {
+  const QUrl url(QStringLiteral("https://translate.google.com/?hl=ja"));
+  if (!AppPrompts().openUrl(url))
+    AppPrompts().error(this, QStringLiteral("ブラウザを起動できませんでした。\n\n%1").arg(url.toString()));
+}
 
 void UMainFrm::ShowInfo() {
   USupportFrm dialog(this);
@@ -470,24 +613,32 @@ void UMainFrm::ShowOptions() {
   UOptionFrm dialog(this);
   dialog.exec();
   // A reset ends the program; the settings file is gone and stays gone.
-  if (dialog.resetDone()) close();
+  if (dialog.resetDone()) {
+    close();
+    return;
+  }
+  syncStrongBox();
 }
 
 void UMainFrm::inputChanged() {
-  // The counter follows whichever input changed: code units, as the engine
-  // sees them, a line break of the several-lines page counting as CR LF.
+  if (sender() == LabeledEdit1 && LabeledEdit1->text().isEmpty()) {
+    LabeledEdit2->clear();
+    LabeledEdit3->clear();
+    LabeledEdit4->clear();
+    Memo4->clear();
+  }
+  updateCounter();
+}
+
+void UMainFrm::updateCounter() {
+  // The input of the shown page, in code units as the engine sees them, a
+  // line break of the several-lines page counting as CR LF.
   int count = 0;
-  if (sender() == Memo1) {
+  if (PageControl1->currentIndex() == 1) {
     const QString text = Memo1->toPlainText();
     count = text.size() + text.count(QLatin1Char('\n'));
   } else {
     count = LabeledEdit1->text().size();
-    if (sender() == LabeledEdit1 && LabeledEdit1->text().isEmpty()) {
-      LabeledEdit2->clear();
-      LabeledEdit3->clear();
-      LabeledEdit4->clear();
-      Memo4->clear();
-    }
   }
   Label2->setText(QStringLiteral("文字数: %1字").arg(count));
   QPalette p = Label2->palette();
@@ -496,6 +647,16 @@ void UMainFrm::inputChanged() {
   QFont f = Label2->font();
   f.setBold(false);
   Label2->setFont(f);
+}
+
+void UMainFrm::syncStrongBox() {
+  // The box shows the option in force; the standard mode never silences an
+  // initial ㅎ, so there the box has nothing to say.
+  const QSignalBlocker quiet(CheckBox3);
+  CheckBox3->setChecked(HFstMuonFlg);
+  CheckBox3->setEnabled(!HyojunFlg);
+  CheckBox3->setToolTip(HyojunFlg ? QStringLiteral("標準発音ではㅎ初声を無音化しません（オプション）")
+                                  : QStringLiteral("母音とㅁ、ㄹ、ㅇパッチムの後ろのㅎ初声も無音化します"));
 }
 
 void UMainFrm::updateResultLook(QWidget* field, bool hasText) {
@@ -513,8 +674,8 @@ void UMainFrm::kanaSliderChanged() {
   Memo3->setFont(kana);
 }
 
-void UMainFrm::copyLine(QLineEdit* field) {
-  if (field->text().isEmpty()) return;
+void UMainFrm::copyField(QTextEdit* field) {
+  if (field->document()->isEmpty()) return;
   field->setFocus();
   field->selectAll();
   field->copy();

@@ -3,10 +3,15 @@
 // word spacing that the conversion used, editable) and one for several lines.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
-#include <QList>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "driver.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QTabWidget;
+class QTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -23,8 +29,18 @@ namespace sorimal {
 // Where to put a window of the given size: the saved left and top edges
 // (values of 0 or less mean none saved and centre that axis on the primary
 // screen); a place from which the top of the window would not be visible on
-// any screen (a screen that is gone) centres it instead.
+// any screen (a screen that is gone, or values far out) centres it on the
+// primary screen instead. Any int is safe: nothing overflows.
 QRect PlaceMainWindow(int savedLeft, int savedTop, QSize size, const QRect& primary, const QList<QRect>& screens);
+
+// The smallest size of the main window: 740 by 560, less where the primary
+// screen's free area (primary, in device-independent pixels, so at any scale
+// factor) cannot hold that with the window's frame.
+QSize MainWindowMinimum(const QRect& primary);
+// The window's normal place (frame's top-left corner) and size from the
+// saved MainLeft, MainTop, MainWidth and MainHeight: the saved size, or the
+// default one, made to fit the primary screen's free area with the frame.
+QRect MainWindowGeometry(const QRect& primary, const QList<QRect>& screens);
 
 class UMainFrm : public QMainWindow {
   Q_OBJECT
@@ -47,6 +63,7 @@ class UMainFrm : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -59,8 +76,20 @@ class UMainFrm : public QMainWindow {
   void showResults(const QString& sorih, const QString& ipa, const QString& kana);
   void inputChanged();
   void updateResultLook(QWidget* field, bool hasText);
+  void updateCounter();
+  void syncStrongBox();
   void kanaSliderChanged();
-  void copyLine(QLineEdit* field);
+  void copyField(QTextEdit* field);
+
+  // The last conversion that succeeded, all the report needs: a conversion
+  // that fails leaves the step trace half-written.
+  struct Conversion {
+    std::array<std::u16string, kStepCount> names, texts;
+    std::array<bool, kStepCount> flags;
+    std::u16string ipa, kana;
+    bool standard, strong;
+  };
+  std::optional<Conversion> lastGood_;
 
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
       *SpeedButton7;
@@ -68,10 +97,12 @@ class UMainFrm : public QMainWindow {
   QSlider* TrackBar1;
   QCheckBox* CheckBox3;
   QTabWidget* PageControl1;
-  QLineEdit *LabeledEdit1, *LabeledEdit2, *LabeledEdit3, *LabeledEdit4;
+  QLineEdit *LabeledEdit1, *LabeledEdit2;
+  QTextEdit *LabeledEdit3, *LabeledEdit4;  // one-line results that wrap rather than run out of sight
   QPushButton *Button1, *Button2, *Button3, *Button7;
   QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
   bool shownOnce_ = false;
+  QList<QWidget*> tabOrder_;  // every control Tab reaches, in visual order
 };
 
 }  // namespace sorimal

@@ -19,6 +19,9 @@ namespace sorimal {
 
 UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Option"));
+  // A fixed border: nothing to resize or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   QFont f;
   f.setFamilies({"Yu Gothic UI", "Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic"});
   f.setPixelSize(16);
@@ -36,6 +39,7 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
       {"CheckBox3", QStringLiteral("ㅈの有声音のカナ表記"), QStringLiteral("ヂをジに"), &Ji_Flg, &CheckBox3},
       {"CheckBox4", QStringLiteral("二重母音の口調"), QStringLiteral("ドゥエをデのように"), &DV_S_Flg, &CheckBox4},
       {"CheckBox5", QStringLiteral("語頭の濃音"), QStringLiteral("ツを取る"), &RMHTsuFlg, &CheckBox5},
+      {"CheckBox6", QStringLiteral("発音の基準"), QStringLiteral("標準発音"), &HyojunFlg, &CheckBox6},
   };
 
   auto* page = new QWidget;
@@ -62,6 +66,9 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
     ++i;
   }
   pageLayout->addWidget(conversion);
+  // The standard mode never silences an initial ㅎ, so 強め has no effect there.
+  CheckBox2->setEnabled(!HyojunFlg);
+  connect(CheckBox6, &QCheckBox::toggled, CheckBox2, [this](bool on) { CheckBox2->setEnabled(!on); });
 
   QFont small = font();
   small.setPixelSize(font().pixelSize() - 1);
@@ -70,6 +77,9 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
       QStringLiteral("・最初に오후のように必ずH音の残るものと、열심히のように無音化するものを判断します。"),
       QStringLiteral("・その上で、通常はㄴパッチムの後ろのㅎ初声のみ無音化します。"),
       QStringLiteral("・無音化を強にすると、母音とㅁ、ㄹ、ㅇパッチムの後ろのㅎ初声も無音化します。"),
+      QStringLiteral("※標準発音について"),
+      QStringLiteral("・日常の発音ではなく、辞書や試験で示される標準発音で読みます。"),
+      QStringLiteral("・ㅎ初声は無音化せず（전화は전화）、ㄹの後ろのㅖもそのまま読みます（차례は차례）。"),
   };
   auto* noteBox = new QVBoxLayout;
   noteBox->setSpacing(2);

@@ -1,4 +1,4 @@
-// The options dialog: the five pronunciation and kana options, and a reset of
+// The options dialog: the six pronunciation and kana options, and a reset of
 // every setting.
 #pragma once
 
@@ -22,7 +22,7 @@ class UOptionFrm : public QDialog {
  private:
   void reset();
 
-  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5;
+  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6;
   QPushButton *Button1, *Button2;
   bool resetDone_ = false;
 };

@@ -22,6 +22,8 @@ const char kSupportMail[] = "support@sorimal.example";
 
 USupportFrm::USupportFrm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Information"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   QFont f;
   f.setFamilies({"Yu Gothic UI", "Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic"});
   f.setPixelSize(16);
@@ -67,7 +69,10 @@ USupportFrm::USupportFrm(QWidget* parent) : QDialog(parent) {
   link->setObjectName(QStringLiteral("SiteLink"));
   link->setTextFormat(Qt::RichText);
   link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  connect(link, &QLabel::linkActivated, this, [](const QString& url) { AppPrompts().openUrl(QUrl(url)); });
+  connect(link, &QLabel::linkActivated, this, [this](const QString& url) {
+    if (!AppPrompts().openUrl(QUrl(url)))
+      AppPrompts().error(this, QStringLiteral("ブラウザを起動できませんでした。\n\n%1").arg(url));
+  });
   grid->addWidget(new QLabel(QStringLiteral("サポートサイト：")), 1, 0);
   grid->addWidget(link, 1, 1, 1, 2);
   mailEdit_ = new QLineEdit(QLatin1String(kSupportMail));

@@ -26,7 +26,8 @@ QString lockPath() {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("sorimal"));
-  app.setApplicationDisplayName(QStringLiteral("Sorimal"));
+  // No display name: the window system would append it to every title, and
+  // the dialogs are titled "Option" and "Information" alone.
   app.setApplicationVersion(sorimal::AppVersion());
   app.setDesktopFileName(QStringLiteral("sorimal"));
 

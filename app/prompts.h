@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -19,8 +20,9 @@ struct Prompts {
   std::function<bool(QWidget* parent, const QString& text)> confirm;
   // An error while converting or writing the report.
   std::function<void(QWidget* parent, const QString& text)> error;
-  // Opens a web address or a local file in the user's default program.
-  std::function<void(const QUrl& url)> openUrl;
+  // Opens a web address or a local file in the user's default program;
+  // false when no program could be started.
+  std::function<bool(const QUrl& url)> openUrl;
 };
 
 // The prompts in use; the defaults show Qt message boxes and use the desktop
@@ -28,5 +30,10 @@ struct Prompts {
 Prompts& AppPrompts();
 // Puts the default prompts back.
 void ResetPrompts();
+
+// The reason the system gave for a failure (an English text from the C
+// library or the program's own file code), in Japanese where it is one of the
+// common causes or Qt's Japanese translation has it; else as it came.
+QString JapaneseReason(const std::string& reason);
 
 }  // namespace sorimal

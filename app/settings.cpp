@@ -23,11 +23,12 @@ struct FlagSetting {
 // The order in which the settings are written.
 const IntSetting kInts[] = {
     {"FirstPageIndex", &FirstPageIndex}, {"KanaCorrect", &KanaCorrect}, {"MainWidth", &MainWidth},
-    {"MainLeft", &MainLeft},             {"MainTop", &MainTop},
+    {"MainLeft", &MainLeft},             {"MainTop", &MainTop},           {"MainHeight", &MainHeight},
 };
 const FlagSetting kFlags[] = {
     {"Geki_h_Flg", &Geki_h_Flg}, {"Ji_Flg", &Ji_Flg},           {"DV_S_Flg", &DV_S_Flg},
-    {"RMHTsuFlg", &RMHTsuFlg},   {"HFstMuonFlg", &HFstMuonFlg},
+    {"RMHTsuFlg", &RMHTsuFlg},   {"HFstMuonFlg", &HFstMuonFlg}, {"HyojunFlg", &HyojunFlg},
+    {"MainMaxFlg", &MainMaxFlg},
 };
 
 // The file is written in the 8-bit system encoding (it is all ASCII); a

@@ -1,6 +1,7 @@
-// Sorimal.rng: the window's place and width, the page shown, the kana
-// enlargement and the five pronunciation options, kept between runs as
-// "key,value" lines.
+// Sorimal.rng: the window's place, size and maximised state, the page shown,
+// the kana enlargement and the six pronunciation options, kept between runs
+// as "key,value" lines. A file without the newer keys (MainHeight, HyojunFlg,
+// MainMaxFlg) loads as before; those settings keep their start values.
 #pragma once
 
 #include <QString>
@@ -20,9 +21,9 @@ QString GetRngInfo(const std::vector<Row>& lines, const QString& key);
 // Reads the file, if there is one, and overrides the settings it names. A
 // value that is not a decimal integer leaves the setting as it was.
 void ReadRngFile();
-// Writes all ten settings (whole file to a temporary name, then renamed).
-// MainWidth, MainLeft and MainTop are written as they are: the window puts
-// its current place into them first.
+// Writes all thirteen settings (whole file to a temporary name, then
+// renamed). The window settings are written as they are: the window puts its
+// current place and size into them first.
 bool WriteRngFile();
 
 }  // namespace sorimal

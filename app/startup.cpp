@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include "prompts.h"
+#include "user_folders.h"
 
 namespace sorimal {
 
@@ -15,6 +15,8 @@ QString SysFolder, UsrTblFolder, ProgFolder, SysTblFolder, LeafFile;
 int FirstPageIndex = 0;
 int KanaCorrect = 0;
 int MainLeft = -1, MainTop = -1, MainWidth = -1;
+int MainHeight = -1;
+bool MainMaxFlg = false;
 bool NoWriteFlg = false;
 
 namespace {
@@ -23,13 +25,8 @@ QString envFolder(const char* name) {
   return QDir::fromNativeSeparators(QString::fromLocal8Bit(qgetenv(name)));
 }
 
-// The user's folders: below APPDATA when it is set, else below the platform's
-// per-user data folder (~/.local/share on Linux).
-QString userBase() {
-  QString base = envFolder("APPDATA");
-  if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return base + QStringLiteral("/Tessolar/Sorimal");
-}
+// The user's folders, shared with the command line (user_folders.h).
+QString userBase() { return QDir::fromNativeSeparators(QString::fromStdU16String(UserDataFolder().u16string())); }
 
 // The shipped data: below PROGRAMFILES when it is set; else share/sorimal
 // beside the installed program, or the source tree's data folder when the
@@ -71,6 +68,8 @@ void InitWindowVars() {
   FirstPageIndex = 0;
   KanaCorrect = 0;
   MainLeft = MainTop = MainWidth = -1;
+  MainHeight = -1;
+  MainMaxFlg = false;
   NoWriteFlg = false;
 }
 

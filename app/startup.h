@@ -21,6 +21,8 @@ extern QString LeafFile;      // name of the version marker in SysFolder
 extern int FirstPageIndex;  // page shown at start: 0 one line, 1 several lines
 extern int KanaCorrect;     // kana enlargement, 0..10
 extern int MainLeft, MainTop, MainWidth;  // -1: nothing saved
+extern int MainHeight;      // -1: nothing saved
+extern bool MainMaxFlg;     // the window was closed maximised (the four above are its normal place)
 extern bool NoWriteFlg;     // true after a reset: the settings are not written at exit
 
 // Works out the folders from APPDATA and PROGRAMFILES (or the platform's own

@@ -9,6 +9,7 @@
 #include "driver.h"
 #include "report.h"
 #include "rule_tables.h"
+#include "user_folders.h"
 #include "utf.h"
 
 namespace sorimal {
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 struct Options {
   std::string text;
   bool whole = false, json = false, trace = false, noPrepare = false;
+  bool standard = false;
   bool strongH = false, noKanaH = false, noJi = false, noShortDiphthong = false, keepInitialTsu = false;
   std::string field;
   std::string tables;
@@ -110,16 +112,48 @@ long firstBadLine(const std::string& all) {
 
 }  // namespace
 
-std::string DefaultTableFolder() {
+namespace {
+
+// The shipped data: share/sorimal below the executable's prefix when
+// installed, else the source tree's data folder (a program run from its build
+// folder), else the configured install folder.
+fs::path installedDataFolder() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const fs::path installed = exe.parent_path().parent_path() / "share" / "sorimal" / "Tbl";
-    if (fs::is_directory(installed, ec)) return installed.string();
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "sorimal";
+    if (fs::is_directory(installed / "Tbl", ec)) return installed;
   }
-  const fs::path source = fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl";
-  if (fs::is_directory(source, ec)) return source.string();
-  return (fs::path(SORIMAL_INSTALL_DATA_DIR) / "Tbl").string();
+  const fs::path source(SORIMAL_SOURCE_DATA_DIR);
+  if (fs::is_directory(source / "Tbl", ec)) return source;
+  return fs::path(SORIMAL_INSTALL_DATA_DIR);
+}
+
+// A folder counts as the user's copy once it holds a word list (a .txt file);
+// a folder the window made but never filled does not.
+bool holdsLists(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".txt" && it->is_regular_file(ec)) return true;
+  return false;
+}
+
+// The help pages, style sheet and logo the report links to: the user's copy
+// beside the user's lists when it is complete, else the shipped ones.
+fs::path reportAssetFolder() {
+  const fs::path user = UserSysFolder();
+  std::error_code ec;
+  if (fs::is_regular_file(user / "general.html", ec) && fs::is_regular_file(user / "banebo3.css", ec)) return user;
+  return installedDataFolder() / "Sys";
+}
+
+}  // namespace
+
+std::string DefaultTableFolder() {
+  const fs::path user = UserTableFolder();
+  if (holdsLists(user)) return user.string();
+  return (installedDataFolder() / "Tbl").string();
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -138,13 +172,29 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   app.add_flag("--no-ji", o.noJi, "Kana: write voiced j as ヂ");
   app.add_flag("--no-short-diphthong", o.noShortDiphthong, "Kana: full form of diphthongs");
   app.add_flag("--keep-initial-tsu", o.keepInitialTsu, "Kana: keep ッ before a word-initial tense consonant");
-  app.add_option("--report", o.report, "Write the report of the last conversion to FILE");
+  app.add_option("--report", o.report,
+                 "Write the HTML report of the last conversion to FILE; it links the installed style sheet, "
+                 "logo and help pages by absolute address")
+      ->type_name("FILE");
+  app.add_flag("--standard", o.standard,
+               "Standard pronunciation: initial h always kept (전화 전화), 례 kept (차례 차례); "
+               "overrides --strong-h");
+  app.set_version_flag("--version", std::string("sorimal-cli ") + SORIMAL_VERSION);
+  const std::string defaultTables = DefaultTableFolder();
+  app.footer("Word lists without --tables: " + defaultTables +
+             (defaultTables == UserTableFolder().string()
+                  ? "\n  (your own copy, the one the window uses and you may have edited)"
+                  : "\n  (the installed lists; the window's copy " + UserTableFolder().string() +
+                        " holds none yet)"));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
     err << "sorimal-cli: " << e.what() << "\n" << app.help();
@@ -153,11 +203,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
   InitEngine();
   HFstMuonFlg = o.strongH;
+  HyojunFlg = o.standard;
   Geki_h_Flg = !o.noKanaH;
   Ji_Flg = !o.noJi;
   DV_S_Flg = !o.noShortDiphthong;
   RMHTsuFlg = !o.keepInitialTsu;
-  SetTableFolder(o.tables.empty() ? fs::path(DefaultTableFolder()) : fs::path(o.tables));
+  SetTableFolder(o.tables.empty() ? fs::path(defaultTables) : fs::path(o.tables));
   // One snapshot of the word lists for the whole run.
   SetTableSnapshot(true);
   struct SnapshotOff {
@@ -195,6 +246,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     if (!o.report.empty()) {
       WorkHTMLFile = fs::path(o.report);
+      ReportAssetFolder = reportAssetFolder();
       MakeWorkFile(GloIpa, GloKana);
     }
   } catch (const std::exception& e) {

@@ -11,8 +11,10 @@ namespace sorimal {
 // (bad input or an unreadable file), 2 a bad option.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// The folder of the shipped word lists: share/sorimal/Tbl beside the
-// executable's prefix when installed, else the source tree's data/Tbl.
+// The word lists used without --tables: the user's copy that the window reads
+// (UserTableFolder) when it holds lists, else the shipped ones
+// (share/sorimal/Tbl beside the executable's prefix when installed, else the
+// source tree's data/Tbl).
 std::string DefaultTableFolder();
 
 }  // namespace sorimal

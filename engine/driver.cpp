@@ -14,6 +14,7 @@ std::array<bool, kStepCount> StepFlg;
 std::array<std::u16string, kStepCount> StepStr;
 
 bool HFstMuonFlg = false;
+bool HyojunFlg = false;
 bool Geki_h_Flg = true;
 bool Ji_Flg = true;
 bool DV_S_Flg = true;
@@ -126,6 +127,7 @@ class TextLimitScope {
 
 void InitEngine() {
   HFstMuonFlg = false;
+  HyojunFlg = false;
   Geki_h_Flg = true;
   Ji_Flg = true;
   DV_S_Flg = true;

@@ -18,6 +18,7 @@ extern std::array<std::u16string, kStepCount> StepStr;
 
 // Options read by the engine at the next conversion.
 extern bool HFstMuonFlg;  // silence initial ㅎ also after vowels and final ㅁ ㄹ ㅇ
+extern bool HyojunFlg;    // standard pronunciation: initial ㅎ never silenced, 례 kept (overrides HFstMuonFlg)
 extern bool Geki_h_Flg;   // kana: write aspirated consonants with an h mark
 extern bool Ji_Flg;       // kana: voiced ㅈ as ジ rather than ヂ
 extern bool DV_S_Flg;     // kana: short form of diphthongs (ドゥエ as デ)

@@ -6,6 +6,11 @@
 // every ㅎ that must stay pronounced with "$" (간단하다 keeps its h: 간단$하다).
 // On the jamo string, the ㅎ is then silenced by the final or vowel before it;
 // a "$" between the two blocks the pattern, and the markers are removed.
+//
+// The standard pronunciation keeps every initial ㅎ (전화 [전화], 결혼 [결혼]);
+// in that mode the second step only removes the markers. The ㅎ of a final
+// before a vowel and the aspiration of ㅎ with a plain consonant are not
+// weakening but rules of the standard, and run in both modes.
 #include <array>
 
 #include "driver.h"
@@ -66,6 +71,8 @@ bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
 bool func_MuonHFst(const std::u16string& input, std::u16string& output) {
   static const ReplaceList normal = BuildInitialHList(false);
   static const ReplaceList strong = BuildInitialHList(true);
+  static const ReplaceList markersOnly({{u"$", u""}});
+  if (HyojunFlg) return ApplyRule(markersOnly, input, output);
   return ApplyRule(HFstMuonFlg ? strong : normal, input, output);
 }
 

@@ -14,6 +14,7 @@ namespace sorimal {
 
 std::filesystem::path WorkHTMLFile;
 std::u16string MakerSiteURL = u"https://sorimal.example/";
+std::filesystem::path ReportAssetFolder;
 
 namespace {
 
@@ -65,6 +66,42 @@ std::u16string highlighted(const std::u16string& s, std::vector<bool> marked) {
     appendEscaped(out, s[k]);
   }
   return out;
+}
+
+// The address of a file of ReportAssetFolder as the page refers to it: the
+// bare name when the files lie beside the page, else a file address with
+// every byte outside the plain URL characters percent-encoded.
+std::u16string assetHref(std::u16string_view name) {
+  if (ReportAssetFolder.empty()) return std::u16string(name);
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(ReportAssetFolder, ec);
+  if (ec) folder = ReportAssetFolder;
+  const std::u8string path = folder.generic_u8string();
+  std::u16string href = path.starts_with(u8"/") ? u"file://" : u"file:///";
+  const auto plain = [](char8_t c) {
+    return (c >= u8'a' && c <= u8'z') || (c >= u8'A' && c <= u8'Z') || (c >= u8'0' && c <= u8'9') ||
+           c == u8'-' || c == u8'.' || c == u8'_' || c == u8'~' || c == u8'/' || c == u8':';
+  };
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  for (char8_t c : path) {
+    if (plain(c)) {
+      href.push_back(c);
+    } else {
+      href.push_back(u'%');
+      href.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
+      href.push_back(kHex[static_cast<unsigned char>(c) & 0xF]);
+    }
+  }
+  if (!href.ends_with(u'/')) href.push_back(u'/');
+  return href + std::u16string(name);
+}
+
+// The line that says by which rules the page's reading was made.
+std::u16string modeLine() {
+  std::u16string mode = HyojunFlg     ? u"標準発音（ㅎ初声は無音化せず、례のㅖもそのまま）"
+                        : HFstMuonFlg ? u"日常の発音（ㅎ初声の無音化：強め）"
+                                      : u"日常の発音（ㅎ初声の無音化：通常）";
+  return u"<p class=\"mode\">発音の基準：" + mode + u"</p>";
 }
 
 // The help page of each step slot; slots 0 and 42 have none.
@@ -166,7 +203,7 @@ std::u16string getRefNumUsei(const std::u16string& s1, const std::u16string& Use
 
 std::u16string GetLinkDest(int n) {
   std::u16string dest = u"\"";
-  if (const char16_t* page = helpPage(n)) dest += page;
+  if (const char16_t* page = helpPage(n)) dest += assetHref(page);
   dest += u"#rule";
   const std::string num = std::to_string(n);
   dest.append(num.begin(), num.end());
@@ -182,12 +219,14 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
       u"<head>",
       u"<meta http-equiv=\"Content-Type\" content=\"text/html;\">",
       u"<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">",
-      u"<link rel=\"stylesheet\" href=\"banebo3.css\" type=\"text/css\">",
+      u"<link rel=\"stylesheet\" href=\"" + assetHref(u"banebo3.css") + u"\" type=\"text/css\">",
       u"<title>Hangul Pronunciation</title>",
       u"</head>",
       u"<body>",
-      u"<p><a href=\"" + escaped(MakerSiteURL) + u"\"><img src=\"logo_8A.png\" align=\"top\" ></a></p>",
-      u"<h1>ハングル発音変化\u3000\uFF08<a href=\"general.html\" target=\"_blank\">変換方法</a>\uFF09</h1>",
+      u"<p><a href=\"" + escaped(MakerSiteURL) + u"\"><img src=\"" + assetHref(u"logo_8A.png") +
+          u"\" align=\"top\" ></a></p>",
+      u"<h1>ハングル発音変化\u3000\uFF08<a href=\"" + assetHref(u"general.html") +
+          u"\" target=\"_blank\">変換方法</a>\uFF09</h1>",
       u"<hr>",
       u"<p class=\"basebun_name\">■元の文章：</p>",
       u"<p class=\"basebun\"><span class=\"ko2\">" + escaped(StepStr[0]) + u"</span></p>",
@@ -209,6 +248,7 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
            u"<p class=\"result\"><span class=\"ipa\">" + escaped(pron) + u"</span></p>",
            u"<p class=\"result_name\">■発音カナ：</p>",
            u"<p class=\"result\"><span class=\"jp\">" + escaped(kana) + u"</span></p>",
+           modeLine(),
            u"</body>",
            u"</html>",
        });

@@ -12,6 +12,12 @@ extern std::filesystem::path WorkHTMLFile;
 // The maker's web site, the link behind the logo at the top of the report.
 extern std::u16string MakerSiteURL;
 
+// The folder of the style sheet, the logo and the help pages the report links
+// to. Empty (the window's case): they lie beside the page and are named
+// relatively. Otherwise the links are absolute file addresses into this
+// folder, so that a page written anywhere finds them.
+extern std::filesystem::path ReportAssetFolder;
+
 // Writes the report of the last conversion (the step trace) to WorkHTMLFile,
 // with the IPA and kana of that conversion. Throws TableError when the file
 // cannot be written.

@@ -4,6 +4,7 @@
 // inside a word (희망 [히망], 회의 [회이]) and [에] as the possessive particle
 // (우리나라의 말 [우리나라에 말]). ㅖ stays [예] in 예 but is read [에] after any
 // other initial (시계 [시게], 혜택 [헤택]).
+#include "driver.h"
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
@@ -53,10 +54,18 @@ bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
 }
 
 // Runs after liaison, so a 예 that took over the final before it is read [에]
-// as well.
+// as well. The standard pronunciation keeps the ㅖ of 례 (차례 [차례], 실례
+// [실례]) and reads only the other ㅖ after a consonant as [ㅔ].
 bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = VowelAfterConsonant(u'ㅖ', u'ㅔ');
-  return ApplyRule(list, input, output);
+  static const ReplaceList standard = [] {
+    ReplaceList l;
+    for (char16_t c = kLeadFirst; c <= kLeadLast; ++c)
+      if (c != getFst(u'ㅇ') && c != getFst(u'ㄹ'))
+        l.add(std::u16string{c, getSnd(u'ㅖ')}, std::u16string{c, getSnd(u'ㅔ')});
+    return l;
+  }();
+  return ApplyRule(HyojunFlg ? standard : list, input, output);
 }
 
 }  // namespace sorimal

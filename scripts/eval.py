@@ -84,11 +84,11 @@ def plain_ye(text):
     return "".join(out)
 
 
-def matches(reading, golds):
+def matches(reading, golds, weakening_ok=True):
     r = plain_ye(reading.replace(" ", ""))
     for g in golds:
         g = plain_ye(g.replace(" ", ""))
-        if r == g or r in silenced_variants(g):
+        if r == g or (weakening_ok and r in silenced_variants(g)):
             return True
     return False
 
@@ -100,6 +100,8 @@ def main(argv):
     ap.add_argument("--tables", default=str(ROOT / "data" / "Tbl"))
     ap.add_argument("--misses-only", action="store_true", help="print only the misses")
     ap.add_argument("--quiet", action="store_true", help="print only the share")
+    ap.add_argument("--standard", action="store_true",
+                    help="convert in the standard mode; a silenced initial ㅎ then counts as wrong")
     a = ap.parse_args(argv)
 
     cli = pathlib.Path(a.build) / "cli" / "sorimal-cli"
@@ -122,11 +124,12 @@ def score(cli, a, path):
             if len(parts) >= 2 and parts[0]:
                 rows.append((parts[0], parts[1].split("|"), parts[2] if len(parts) > 2 else ""))
     text = "".join(r[0] + "\n" for r in rows)
-    out = subprocess.run([str(cli), "--tables", a.tables, "--field", "reading"], input=text,
+    mode = ["--standard"] if a.standard else []
+    out = subprocess.run([str(cli), "--tables", a.tables, "--field", "reading"] + mode, input=text,
                          capture_output=True, text=True, check=True).stdout.split("\n")
     right, by_tag, misses = 0, {}, []
     for (inp, golds, tag), reading in zip(rows, out):
-        ok = matches(reading, golds)
+        ok = matches(reading, golds, weakening_ok=not a.standard)
         right += ok
         t = by_tag.setdefault(tag or "-", [0, 0])
         t[0] += ok

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "test_support.h"
+#include "utf.h"
 
 namespace {
 
@@ -34,10 +36,11 @@ std::string Quote(const std::string& s) {
 class CliTest : public ::testing::Test {
  protected:
   // Runs the binary with the given arguments and standard input; the word
-  // lists come from tables_ unless the arguments name others.
+  // lists come from tables_ unless the arguments name others. The user's
+  // data folder is appData_, empty unless a test fills it.
   CliResult Cli(const std::vector<std::string>& args, const std::string& input = "", bool ownTables = true) {
     std::ofstream(tmp_ / "in", std::ios::binary) << input;
-    std::string cmd = Quote(SORIMAL_CLI_PATH);
+    std::string cmd = "APPDATA=" + Quote(appData_.path().string()) + " " + Quote(SORIMAL_CLI_PATH);
     if (ownTables) cmd += " --tables " + Quote(tables_.path().string());
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " <" + Quote((tmp_ / "in").string()) + " >" + Quote((tmp_ / "out").string()) + " 2>" +
@@ -45,7 +48,7 @@ class CliTest : public ::testing::Test {
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(tmp_ / "out"), Slurp(tmp_ / "err")};
   }
-  TempDir tmp_, tables_;
+  TempDir tmp_, tables_, appData_;
 };
 
 std::vector<std::string> Lines(const std::string& s) {
@@ -184,6 +187,90 @@ TEST_F(CliTest, Errors) {
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_EQ(unreadable.err.rfind("sorimal-cli: error: ", 0), 0u) << unreadable.err;
   EXPECT_NE(unreadable.err.find("NInsert.txt"), std::string::npos) << unreadable.err;
+}
+
+// Both modes on the examples of each rule the standard mode changes, and on
+// rules it leaves alone (final ㅎ before a vowel, aspiration, other ㅖ).
+TEST_F(CliTest, StandardMode) {
+  const struct {
+    const char* word;
+    const char *natural, *strong, *standard;
+  } kCases[] = {
+      {"전화", "저놔", "저놔", "전화"},  {"결혼", "결혼", "겨론", "결혼"}, {"은행", "으냉", "으냉", "은행"},
+      {"열심히", "열시미", "열시미", "열심히"}, {"오후", "오후", "오우", "오후"}, {"차례", "차레", "차레", "차례"},
+      {"실례", "실레", "실레", "실례"},  {"시계", "시게", "시게", "시게"}, {"좋아", "조아", "조아", "조아"},
+      {"축하", "추카", "추카", "추카"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Cli({"--field", "reading", c.word}).out, std::string(c.natural) + "\n") << c.word;
+    EXPECT_EQ(Cli({"--field", "reading", "--strong-h", c.word}).out, std::string(c.strong) + "\n") << c.word;
+    EXPECT_EQ(Cli({"--field", "reading", "--standard", c.word}).out, std::string(c.standard) + "\n") << c.word;
+    EXPECT_EQ(Cli({"--field", "reading", "--standard", "--strong-h", c.word}).out, std::string(c.standard) + "\n")
+        << c.word;
+  }
+}
+
+// Without --tables the lists of the window's user folder are read once they
+// exist there; --tables still wins, and --help names the folder in use.
+TEST_F(CliTest, UserCopyOfTheListsIsTheDefault) {
+  const auto userTbl = appData_ / "Tessolar" / "Sorimal" / "Tbl";
+  std::filesystem::create_directories(userTbl);
+  // An empty folder (made by the window, never filled) is not a copy.
+  EXPECT_EQ(Cli({"--field", "reading", "국물"}, "", false).out, "궁물\n");
+  EXPECT_NE(Cli({"--help"}, "", false).out.find("installed lists"), std::string::npos);
+
+  WriteTable(userTbl / "KRspecial.txt", {u"1,국물,국수"});
+  EXPECT_EQ(Cli({"--field", "reading", "국물"}, "", false).out, "국쑤\n");
+  EXPECT_EQ(Cli({"--field", "reading", "국물"}).out, "궁물\n");  // --tables
+  const std::string help = Cli({"--help"}, "", false).out;
+  EXPECT_NE(help.find(userTbl.string()), std::string::npos) << help;
+  EXPECT_NE(help.find("the one the window uses"), std::string::npos) << help;
+}
+
+TEST_F(CliTest, Version) {
+  const CliResult r = Cli({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "sorimal-cli 3.2\n");
+}
+
+// A report written outside the data folder finds its style sheet, logo and
+// help pages, and says by which rules it was made.
+TEST_F(CliTest, ReportWorksWhereItIsWritten) {
+  const auto page = tmp_ / "out dir" / "page.html";
+  std::filesystem::create_directories(page.parent_path());
+  for (bool standard : {false, true}) {
+    std::vector<std::string> args = {"--report", page.string(), "전화"};
+    if (standard) args.push_back("--standard");
+    ASSERT_EQ(Cli(args, "", false).status, 0);
+    const std::string bytes = Slurp(page);
+    ASSERT_GE(bytes.size(), 2u);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                           static_cast<unsigned char>(bytes[i + 1]) << 8));
+    const std::string html = sorimal::Utf16ToUtf8(text);
+    EXPECT_NE(html.find(standard ? "発音の基準：標準発音" : "発音の基準：日常の発音"), std::string::npos);
+    // Every local reference is an absolute file address of an existing file.
+    const std::regex ref("(?:href|src)=\"([^\"#]*)(#[^\"]*)?\"");
+    int local = 0;
+    for (std::sregex_iterator it(html.begin(), html.end(), ref), end; it != end; ++it) {
+      const std::string url = (*it)[1];
+      if (url.rfind("https:", 0) == 0) continue;
+      ASSERT_EQ(url.rfind("file:///", 0), 0u) << url;
+      std::string path;
+      for (size_t i = 7; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+          path.push_back(static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16)));
+          i += 2;
+        } else {
+          path.push_back(url[i]);
+        }
+      }
+      EXPECT_TRUE(std::filesystem::is_regular_file(path)) << url;
+      ++local;
+    }
+    EXPECT_GE(local, 4) << "style sheet, logo, overview and at least one step's help page";
+  }
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ class HSilencing : public test::TableFolderTest {
     TableFolderTest::SetUp();
     saved = HFstMuonFlg;
   }
-  void TearDown() override { HFstMuonFlg = saved; }
+  void TearDown() override {
+    HFstMuonFlg = saved;
+    HyojunFlg = false;
+  }
 
   bool saved = false;
 };
@@ -70,6 +73,25 @@ TEST_F(HSilencing, MarkerBlocksAndIsRemoved) {
   }
   HFstMuonFlg = true;
   ExpectJamoStep(func_MuonHFst, {{u"오$후", u"오후"}, {u"결$혼", u"결혼"}});
+}
+
+// The standard mode keeps every initial ㅎ, whatever the strong setting says,
+// and still removes the markers.
+TEST_F(HSilencing, StandardModeKeepsInitialH) {
+  HyojunFlg = true;
+  for (bool strong : {false, true}) {
+    HFstMuonFlg = strong;
+    SCOPED_TRACE(strong ? "strong" : "normal");
+    ExpectJamoStep(func_MuonHFst, {
+                                      {u"전화", u"전화"},
+                                      {u"결혼", u"결혼"},
+                                      {u"은행", u"은행"},
+                                      {u"열심히", u"열심히"},
+                                      {u"조용히", u"조용히"},
+                                      {u"오후", u"오후"},
+                                      {u"간단$하다 전화", u"간단하다 전화"},
+                                  });
+  }
 }
 
 TEST_F(HSilencing, WordListsMarkTheHThatStays) {

@@ -198,6 +198,7 @@ TEST_F(ReportTest, WritesTheWholePage) {
       u"<p class=\"result\"><span class=\"ipa\">kuŋmul</span></p>",
       u"<p class=\"result_name\">■発音カナ：</p>",
       u"<p class=\"result\"><span class=\"jp\">クンムㇽ</span></p>",
+      u"<p class=\"mode\">発音の基準：日常の発音（ㅎ初声の無音化：通常）</p>",
       u"</body>",
       u"</html>",
   };
@@ -207,12 +208,46 @@ TEST_F(ReportTest, WritesTheWholePage) {
   EXPECT_FALSE(fs::exists(dir_ / "StepFile.html.tmp"));
 }
 
+// The page names the rules its reading was made by, and with an asset folder
+// set, refers to the style sheet, logo and help pages by absolute file
+// address (percent-encoded), so that it works wherever it is written.
+TEST_F(ReportTest, ModeLineAndAssetAddresses) {
+  const struct {
+    bool standard, strong;
+    std::u16string line;
+  } modes[] = {
+      {false, false, u"日常の発音（ㅎ初声の無音化：通常）"},
+      {false, true, u"日常の発音（ㅎ初声の無音化：強め）"},
+      {true, true, u"標準発音（ㅎ初声は無音化せず、례のㅖもそのまま）"},
+  };
+  for (const auto& m : modes) {
+    HyojunFlg = m.standard;
+    HFstMuonFlg = m.strong;
+    FillTrace(u"국물", 38, u"궁물");
+    MakeWorkFile(u"", u"");
+    const std::u16string want = u"<p class=\"mode\">発音の基準：" + m.line + u"</p>";
+    EXPECT_NE(ReadPage(WorkHTMLFile).find(want), std::u16string::npos) << U8(want);
+  }
+  HyojunFlg = HFstMuonFlg = false;
+
+  ReportAssetFolder = "/opt/my data/소리";
+  const std::u16string base = u"file:///opt/my%20data/%EC%86%8C%EB%A6%AC/";
+  EXPECT_EQ(U8(GetLinkDest(38)), U8(u"\"" + base + u"bionka.html#rule38\""));
+  EXPECT_EQ(U8(GetLinkDest(0)), "\"#rule0\"");
+  FillTrace(u"국물", 38, u"궁물");
+  MakeWorkFile(u"", u"");
+  ReportAssetFolder.clear();
+  const std::u16string page = ReadPage(WorkHTMLFile);
+  for (const char16_t* file : {u"banebo3.css", u"logo_8A.png", u"general.html"})
+    EXPECT_NE(page.find(u"\"" + base + file + u"\""), std::u16string::npos) << U8(file);
+}
+
 TEST_F(ReportTest, ListsOnlyTheFlaggedStepsInOrder) {
   ClearTrace();
   for (int k : {0, 3, 17, 35, 38, 41, 42}) StepFlg[k] = true;
   MakeWorkFile(u"", u"");
   const auto lines = Lines(ReadPage(WorkHTMLFile));
-  EXPECT_EQ(lines.size(), 24u + 2 * 5);
+  EXPECT_EQ(lines.size(), 25u + 2 * 5);
   std::vector<std::string> anchors;
   for (const auto& l : lines) {
     std::smatch m;
@@ -225,7 +260,7 @@ TEST_F(ReportTest, ListsOnlyTheFlaggedStepsInOrder) {
   ClearTrace();
   StepFlg[41] = true;
   MakeWorkFile(u"", u"");
-  EXPECT_EQ(Lines(ReadPage(WorkHTMLFile)).size(), 26u);
+  EXPECT_EQ(Lines(ReadPage(WorkHTMLFile)).size(), 27u);
 }
 
 TEST_F(ReportTest, EscapesEveryTextOnceWhereItIsWritten) {
@@ -269,7 +304,7 @@ TEST_F(ReportTest, WritesTheVoicingStepOnce) {
     StepStr[41] = getRefNumUsei(c.reading, c.usei);
     MakeWorkFile(u"", u"");
     const auto lines = Lines(ReadPage(WorkHTMLFile));
-    ASSERT_EQ(lines.size(), 26u);
+    ASSERT_EQ(lines.size(), 27u);
     EXPECT_EQ(U8(lines[16]), U8(u"<p class=\"process\">" + c.expected + u"</p>")) << U8(c.reading);
   }
 }
@@ -278,7 +313,7 @@ TEST_F(ReportTest, KeepsLineBreaksOfATextInsideItsLine) {
   FillTrace(u"가\n나", 38, u"가\n다");
   MakeWorkFile(u"", u"");
   const auto lines = Lines(ReadPage(WorkHTMLFile));
-  EXPECT_EQ(lines.size(), 28u);
+  EXPECT_EQ(lines.size(), 29u);
   EXPECT_EQ(U8(lines[13]), U8(u"<p class=\"basebun\"><span class=\"ko2\">가\n나</span></p>"));
 }
 

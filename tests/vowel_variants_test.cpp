@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -67,6 +68,20 @@ TEST_F(VowelVariants, YeAfterConsonant) {
                                   {u"옛", u"옛"},
                                   {u"", u""},
                               });
+}
+
+// The standard mode keeps ㅖ after ㄹ only; every other ㅖ after a consonant
+// is [ㅔ] in both modes.
+TEST_F(VowelVariants, YeInStandardMode) {
+  HyojunFlg = true;
+  ExpectJamoStep(func_Ye2Var, {
+                                  {u"차례", u"차례"},
+                                  {u"실례", u"실례"},
+                                  {u"시계", u"시게"},
+                                  {u"혜택", u"헤택"},
+                                  {u"예", u"예"},
+                              });
+  HyojunFlg = false;
 }
 
 }  // namespace

@@ -136,15 +136,19 @@ void StartupTest::settingsRoundTrip() {
   MainWidth = 900;
   MainLeft = 30;
   MainTop = -1;
+  MainHeight = 700;
   Geki_h_Flg = false;
   Ji_Flg = true;
   DV_S_Flg = false;
   RMHTsuFlg = true;
   HFstMuonFlg = true;
+  HyojunFlg = true;
+  MainMaxFlg = true;
   QVERIFY(WriteRngFile());
   QCOMPARE(ReadText(RngFilePath()),
            QStringLiteral("FirstPageIndex,1\nKanaCorrect,7\nMainWidth,900\nMainLeft,30\nMainTop,-1\n"
-                          "Geki_h_Flg,0\nJi_Flg,1\nDV_S_Flg,0\nRMHTsuFlg,1\nHFstMuonFlg,1\n"));
+                          "MainHeight,700\nGeki_h_Flg,0\nJi_Flg,1\nDV_S_Flg,0\nRMHTsuFlg,1\nHFstMuonFlg,1\n"
+                          "HyojunFlg,1\nMainMaxFlg,1\n"));
 
   InitEngine();
   InitWindowVars();
@@ -154,11 +158,14 @@ void StartupTest::settingsRoundTrip() {
   QCOMPARE(MainWidth, 900);
   QCOMPARE(MainLeft, 30);
   QCOMPARE(MainTop, -1);
+  QCOMPARE(MainHeight, 700);
   QCOMPARE(Geki_h_Flg, false);
   QCOMPARE(Ji_Flg, true);
   QCOMPARE(DV_S_Flg, false);
   QCOMPARE(RMHTsuFlg, true);
   QCOMPARE(HFstMuonFlg, true);
+  QCOMPARE(HyojunFlg, true);
+  QCOMPARE(MainMaxFlg, true);
 }
 
 // A folder in the settings file's place: the write fails without a crash and
@@ -190,11 +197,14 @@ static QString changedSettings() {
   num("MainWidth", MainWidth, -1);
   num("MainLeft", MainLeft, -1);
   num("MainTop", MainTop, -1);
+  num("MainHeight", MainHeight, -1);
   num("Geki_h_Flg", Geki_h_Flg, 1);
   num("Ji_Flg", Ji_Flg, 1);
   num("DV_S_Flg", DV_S_Flg, 1);
   num("RMHTsuFlg", RMHTsuFlg, 1);
   num("HFstMuonFlg", HFstMuonFlg, 0);
+  num("HyojunFlg", HyojunFlg, 0);
+  num("MainMaxFlg", MainMaxFlg, 0);
   return out.join(' ');
 }
 

@@ -48,7 +48,10 @@ Sandbox::Sandbox() {
     confirmations << text;
     return answer;
   };
-  p.openUrl = [this](const QUrl& url) { opened << url; };
+  p.openUrl = [this](const QUrl& url) {
+    opened << url;
+    return openWorks;
+  };
   sorimal::SetFolderVars();
 }
 

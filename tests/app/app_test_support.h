@@ -34,6 +34,7 @@ class Sandbox {
   QStringList warnings, errors, confirmations;
   QList<QUrl> opened;
   bool answer = false;  // the user's answer to a confirmation
+  bool openWorks = true;  // whether a browser could be started
 
  private:
   QTemporaryDir appData_, programFiles_;
