@@ -85,7 +85,8 @@ constexpr int kFirstA = 4, kLastA = 14, kFirstB = 15, kLastB = 40;
 // ㅆ of 않습니다). The markers that steer the rules (| $ ^ μ Φ) become bare
 // noncharacters when the user types them: they then pass through like any
 // other non-Hangul character and steer nothing. Noncharacters never occur in
-// real text; the user's own are replaced by U+FFFD before conversion.
+// real text (unlike stress marks or primes, which a user may type); the
+// user's own are replaced by U+FFFD before conversion.
 enum Spacing : unsigned char { kSpaceNone = 0, kSpaceBefore = 1, kSpaceAfter = 2, kSpaceBoth = 3 };
 enum MarkKind : unsigned char { kBracket, kSentence, kMarker };
 struct Placeholder {

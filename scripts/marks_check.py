@@ -42,6 +42,8 @@ def main():
     ap.add_argument("--quiet", action="store_true", help="print only the counts")
     args = ap.parse_args()
     cli = pathlib.Path(args.build) / "cli" / "sorimal-cli"
+    if not cli.is_file():
+        sys.exit(f"marks_check: {cli} not found; build sorimal-cli first")
 
     whole, bare, tails = [], [], []
     for line in pathlib.Path(args.corpus).read_text(encoding="utf-8").splitlines():
