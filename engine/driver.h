@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "rules.h"
 
@@ -45,8 +46,18 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
 void MainConvA(const std::u16string& s1, std::u16string& sx);
 void MainConvB(const std::u16string& v1, std::u16string& vx);
 
+// Punctuation and typed markers to placeholders and back. VsFilter takes the
+// user's text: every marker in it is the user's own and steers no rule.
+// VsFilterPrepared takes a text prepared by the program (the second convert):
+// a bar between two syllables is the preparation's. VsFilterPattern takes a
+// word-list pattern, whose markers are the list's, so that a row written with
+// a mark finds that mark in the text. Noncharacters become U+FFFD.
 std::u16string VsFilter(const std::u16string& s1);
+std::u16string VsFilterPrepared(const std::u16string& s1);
+std::u16string VsFilterPattern(std::u16string_view s1);
 std::u16string VsRestore(const std::u16string& s1);
+// True for the placeholder of a sentence mark (. , ! ? and the like).
+bool IsSentenceMarkPlaceholder(char16_t c);
 std::u16string DispPhiFilter(const std::u16string& s1);
 
 }  // namespace sorimal

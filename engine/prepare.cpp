@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "driver.h"
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
@@ -19,11 +20,23 @@ namespace {
 // removes it before composing the reading.
 constexpr std::array<std::u16string_view, 6> kRieulEndings = {u"지 않", u"지 마", u"지 말", u"지 못", u"지만", u"게"};
 
+// The rows of the preparation lists may name sentence punctuation (ㄹ 일. is
+// read ㄹ닐.); the text they run on holds it as a placeholder, so the rows
+// are put in the same form.
+std::vector<Replacement> MarkedRowPairs(const ParsedTable& table) {
+  std::vector<Replacement> pairs = RowPairs(table);
+  for (Replacement& p : pairs) {
+    p.find = VsFilterPattern(p.find);
+    p.rep = VsFilterPattern(p.rep);
+  }
+  return pairs;
+}
+
 }  // namespace
 
 bool KRspecial(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&KRspecialFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
+  const ReplaceList& list = cache.get({&KRspecialFile}, [](const auto& t) { return ReplaceList(MarkedRowPairs(*t[0])); });
   return ApplyRule(list, input, output);
 }
 
@@ -31,7 +44,7 @@ bool TempProtect(const std::u16string& input, std::u16string& output) {
   // The confused-word rows come first; the stems then see their result.
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&TempProtectFile, &RieulGokanFile}, [](const auto& t) {
-    std::vector<Replacement> pairs = RowPairs(*t[0]);
+    std::vector<Replacement> pairs = MarkedRowPairs(*t[0]);
     for (const Row* r : t[1]->rows(3)) {
       const std::u16string& stem = (*r)[1];
       if (stem.empty()) continue;  // would mark every ending in the text
@@ -49,7 +62,7 @@ bool DelWakachi(const std::u16string& input, std::u16string& output) {
   // 할거야 for any syllable ending in ㄹ.
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&RemoveWakachi1File}, [](const auto& t) {
-    std::vector<Replacement> pairs = RowPairs(*t[0]);
+    std::vector<Replacement> pairs = MarkedRowPairs(*t[0]);
     for (Replacement& p : pairs) {
       p.find = FuncNewPat(p.find);
       p.rep = FuncNewPat(p.rep);

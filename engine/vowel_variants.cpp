@@ -28,13 +28,18 @@ ReplaceList VowelAfterConsonant(char16_t from, char16_t to) {
 
 // The syllable 의 as the possessive particle: a 의 that ends a word is read
 // [에]. At the very end of the text this needs two letters of the same word
-// before it, so a lone 의 or 나의 at the end stays.
+// before it, so a lone 의 or 나의 at the end stays. The particle always has a
+// noun after it, so a 의 right before sentence punctuation ends a noun
+// (민주주의. [민주주이]) and is not the particle.
 bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&WiToIFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
   output = input;
   list.apply(output);
-  ReplaceStr(output, u"의 ", u"에 ");
+  for (size_t i = 0; i + 1 < output.size(); ++i)
+    if (output[i] == kWi && output[i + 1] == u' ' &&
+        !(i + 2 < output.size() && IsSentenceMarkPlaceholder(output[i + 2])))
+      output[i] = kE;
   const size_t n = output.size();
   if (n >= 3 && output[n - 1] == kWi && output[n - 2] != u' ' && output[n - 3] != u' ') output[n - 1] = kE;
   return output != input;

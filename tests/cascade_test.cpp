@@ -57,6 +57,50 @@ TEST_F(CascadeTest, Readings) {
   for (const auto& c : kCases) EXPECT_EQ(U8(Reading(c.in)), c.reading) << U8(c.in);
 }
 
+// A sentence mark ends the word before it and starts the one after it, as a
+// space would: the stem tensification of 않습니다 needs the ending to end a
+// word, the liaison of 값이 needs the particle to.
+TEST_F(CascadeTest, SentenceMarksEndAWord) {
+  Table("NouonNMGokan.txt", {u"1,않다,않", u"1,신다,신"});
+  Table("KTSCGobi.txt", {u"1,-습니다,습니다", u"1,-고,고"});
+  const struct {
+    const char16_t* in;
+    const char* reading;
+  } kCases[] = {
+      {u"않습니다", "안씀니다"},
+      {u"신고, 않습니다!", "신꼬, 안씀니다!"},
+      {u"신고:않습니다", "신꼬:안씀니다"},       // no space after the mark
+      {u"값이.값이", "갑씨.갑씨"},
+      {u"않습니다...", "안씀니다..."},           // several marks in a row
+      {u"않습니다?! 값이…", "안씀니다?! 갑씨…"},
+      {u"신고、않습니다。", "신꼬、안씀니다。"},  // full-width marks
+      {u"값이～신고·값이；", "갑씨～신꼬·갑씨；"},
+      {u"국.물 밥,먹다", "국.물 밥,먹따"},       // no sound change crosses a mark
+      {u"3.5 값이", "3.5 갑씨"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(U8(Reading(c.in)), c.reading) << U8(c.in);
+  // A line ending in a mark reads as the line without it, followed by the mark.
+  for (const std::u16string mark : {u".", u",", u"!", u"?", u":", u";", u"…", u"。", u"、", u"，", u"．", u"！",
+                                    u"？", u"：", u"；", u"~", u"～", u"·", u"?!", u"..."})
+    for (const std::u16string line : {u"신고 않습니다", u"값이", u"국물", u"솜 이불"})
+      EXPECT_EQ(U8(Reading(line + mark)), U8(Reading(line) + mark)) << U8(line + mark);
+}
+
+// The possessive particle 의 always has a noun after it: at a word end it is
+// read [에], but before a mark the 의 ends a noun and is read [이].
+TEST_F(CascadeTest, WiBeforeAMarkIsNotTheParticle) {
+  const struct {
+    const char16_t* in;
+    const char* reading;
+  } kCases[] = {
+      {u"민주주의.", "민주주이."}, {u"주의:", "주이:"},          {u"민주주의, 자유", "민주주이, 자유"},
+      {u"회의?!", "회이?!"},       {u"의의。", "의이。"},
+      {u"우리나라의 말", "우리나라에 말"},  // the particle before a space
+      {u"우리나라의", "우리나라에"},        // and at the very end of the text
+  };
+  for (const auto& c : kCases) EXPECT_EQ(U8(Reading(c.in)), c.reading) << U8(c.in);
+}
+
 TEST_F(CascadeTest, EachChangeIsReportedByItsStep) {
   Reading(u"국물");
   for (int k = 1; k <= 40; ++k) EXPECT_EQ(StepFlg[k], k == 38) << "slot " << k;

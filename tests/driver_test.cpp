@@ -2,6 +2,8 @@
 // placeholders and the markers that travel between the stages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driver.h"
 #include "notation.h"
 #include "rule_tables.h"
@@ -74,13 +76,22 @@ TEST_F(DriverTest, OneConversionLeavesNothingOfTheLast) {
   for (int k = 0; k < kStepCount; ++k) EXPECT_EQ(U8(StepStr[k]), "가") << "slot " << k;
 }
 
+// The placeholders are noncharacters; none may reach the user.
+bool HasPlaceholder(const std::u16string& s) {
+  return std::any_of(s.begin(), s.end(), [](char16_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || c == 0xFFFF; });
+}
+
 TEST_F(DriverTest, PlaceholdersRoundTrip) {
-  const std::u16string marks = u"'\"\u201C\u201D\u2018\u2019()[]";
-  EXPECT_EQ(VsRestore(VsFilter(marks)), marks);
-  EXPECT_EQ(VsFilter(u"(가)"), u"\u02C8 가 \u02CC");
-  EXPECT_EQ(VsFilter(u"'가'"), u" \u01C1 가 \u01C1 ");
-  // A placeholder the user typed comes back as its mark.
-  EXPECT_EQ(VsRestore(u"\u02C8 가"), u"(가");
+  const std::u16string marks = u"'\"\u201C\u201D\u2018\u2019()[].,!?:;…。、，．！？：；~～·|$^μΦ";
+  for (const std::u16string& text : {marks, u"가" + marks + u"나", u"가 " + marks + u" 나"})
+    EXPECT_EQ(U8(VsRestore(VsFilter(text))), U8(text));
+  // A rule that takes away the spaces around a placeholder leaves no trace of it.
+  std::u16string joined = VsFilter(u"가. (나), \"다\"!");
+  std::erase(joined, u' ');
+  EXPECT_EQ(U8(VsRestore(joined)), "가.(나),\"다\"!");
+  // Sentence marks are only protected next to Hangul.
+  EXPECT_EQ(U8(VsFilter(u"3.14, e.g. v1.2")), "3.14, e.g. v1.2");
+  EXPECT_NE(U8(VsFilter(u"가.")), "가.");
 }
 
 TEST_F(DriverTest, BracketedWordsComeBackWithoutExtraSpaces) {
@@ -88,18 +99,100 @@ TEST_F(DriverTest, BracketedWordsComeBackWithoutExtraSpaces) {
   const Conversion c = Convert(in);
   EXPECT_EQ(U8(VsRestore(c.mid)), U8(in));
   EXPECT_EQ(U8(StepStr[0]), U8(in));
-  for (int k = 1; k <= 40; ++k)
-    EXPECT_EQ(StepStr[k].find(u"\u02C8"), std::u16string::npos) << "slot " << k << " shows a placeholder";
+  for (int k = 1; k <= 40; ++k) EXPECT_FALSE(HasPlaceholder(StepStr[k])) << "slot " << k << " shows a placeholder";
   EXPECT_EQ(U8(StepStr[42]), U8(c.sorih));
   EXPECT_NE(c.sorih.find(u"(冊)"), std::u16string::npos) << U8(c.sorih);
 }
 
-TEST_F(DriverTest, TypedMarkersAreDroppedOnlyWhenPrepared) {
-  // μ and ^ steer the preparation tables and never reach the rules; with the
-  // preparation skipped the text is taken as it is.
-  EXPECT_EQ(U8(Convert(u"가μ나^다", true).sorih), "가나다");
-  EXPECT_EQ(U8(Convert(u"가μ나^다", false).sorih), "가μ나^다");
-  EXPECT_EQ(U8(StepStr[3]), "가μ나^다");  // the preparation still shows them
+TEST_F(DriverTest, TypedMarkersPassThroughAndSteerNothing) {
+  // Rows that use each marker: they must not fire on the user's own.
+  Table("HFstNeed.txt", {u"1,오후,오$후"});
+  Table("TempProtect.txt", {u"1,맛없,맛Φ없"});
+  Table("RemoveWakachi1.txt", {u"1,\"ㄹ|게.\",ㄹ께."});
+  Table("RieulGokan.txt", {u"1,알,"});
+  // A typed marker reads like any other non-Hangul character, here '-'.
+  const std::u16string texts[] = {u"국-민", u"맛-없다", u"price -5", u"할-게.", u"오-후", u"알-지만", u"-가-"};
+  for (const bool genBun : {true, false})
+    for (const char16_t m : std::u16string(u"|$^μΦ"))
+      for (std::u16string text : texts) {
+        const Conversion dash = Convert(text, genBun);
+        std::replace(text.begin(), text.end(), u'-', m);
+        // The second convert takes a bar between two syllables as the program's own.
+        const size_t at = text.find(m);
+        if (!genBun && m == u'|' && at > 0 && isSyllable(text[at - 1]) && isSyllable(text[at + 1])) continue;
+        std::u16string want = dash.sorih;
+        std::replace(want.begin(), want.end(), u'-', m);
+        const Conversion c = Convert(text, genBun);
+        EXPECT_EQ(U8(c.sorih), U8(want)) << U8(text) << (genBun ? "" : " unprepared");
+        EXPECT_EQ(U8(StepStr[42]), U8(want));
+        EXPECT_EQ(U8(VsRestore(c.mid)), U8(text));
+      }
+  EXPECT_EQ(U8(Convert(u"price $5").sorih), "price $5");
+}
+
+TEST_F(DriverTest, NoncharactersInTheInputBecomeReplacementCharacters) {
+  // U+FDDA, U+FFFF and U+1FFFE could pass for placeholders.
+  const std::u16string in = u"가\uFDDA나\uFFFF다\U0001FFFE. 라\uFDD0";
+  const Conversion c = Convert(in);
+  EXPECT_EQ(U8(c.sorih), U8(u"가\uFFFD나\uFFFD다\uFFFD. 라\uFFFD"));
+  EXPECT_EQ(U8(StepStr[0]), U8(in));
+  for (int k = 1; k < kStepCount; ++k) EXPECT_FALSE(HasPlaceholder(StepStr[k])) << "slot " << k;
+}
+
+TEST_F(DriverTest, SentenceMarksComeBackAsTypedInEveryStep) {
+  // Nothing to change: every step shows the text as the user typed it.
+  const std::u16string in = u"가. 나,다!  (라)… 마。바、사 ~아·자 \"차\"? 3.14, e.g. 카：타；파！？하．";
+  const Conversion c = Convert(in);
+  for (int k = 0; k < kStepCount; ++k) {
+    if (k == 41) continue;  // the voicing markup
+    EXPECT_EQ(U8(StepStr[k]), U8(in)) << "slot " << k;
+  }
+  EXPECT_EQ(U8(VsRestore(c.mid)), U8(in));
+  EXPECT_EQ(U8(c.sorih), U8(in));
+  // The transcriptions keep every mark, in order.
+  const auto marksOf = [](const std::u16string& s) {
+    std::u16string m;
+    for (char16_t ch : s)
+      if (std::u16string_view(u".,!?:;…。、，．！？：；~～·()\"").find(ch) != std::u16string_view::npos) m += ch;
+    return m;
+  };
+  EXPECT_EQ(U8(marksOf(c.ipa)), U8(marksOf(in)));
+  EXPECT_EQ(U8(marksOf(c.kana)), U8(marksOf(in)));
+}
+
+TEST_F(DriverTest, LatinAndNumbersWithMarksPassUnchanged) {
+  const std::u16string cases[] = {
+      u"3.14", u"e.g., v1.2", u"%s: %d; 1,000.5", u"http://x.y/a?b=1;c~d", u"a·b 1~2 ...",
+      u"\u02C8 a \u02CC \u01C1 \u01C0 \u2036 \u2033 \u2035 \u2032 \u2045 \u2046",  // look like placeholders
+  };
+  for (const auto& in : cases) {
+    const Conversion c = Convert(in);
+    EXPECT_EQ(U8(c.sorih), U8(in));
+    EXPECT_EQ(U8(c.ipa), U8(in));
+    EXPECT_EQ(U8(c.kana), U8(in));
+  }
+}
+
+TEST_F(DriverTest, JoinsNextToAMarkLeaveNoPlaceholder) {
+  Table("RemoveWakachi1.txt", {u"1,\"ㄹ 거\",ㄹ거", u"1,\"요 \",요", u"1,\"ㄹ게.\",ㄹ께.", u"1,\"ㄹ 일?\",ㄹ닐?"});
+  const struct {
+    const char16_t* in;
+    const char* prepared;
+  } kCases[] = {
+      {u"할 거.", "할거."},          // a join right before a mark
+      {u"갈. 거야", "갈. 거야"},     // never across one
+      {u"해요. 네", "해요. 네"},     // the row takes the space the mark stands in
+      {u"해요 네", "해요네"},
+      {u"할게. 할게", "할께. 할게"},  // rows written with a mark find it
+      {u"할 일?!", "할닐?!"},
+  };
+  for (const auto& tc : kCases) {
+    const Conversion c = Convert(tc.in);
+    EXPECT_EQ(U8(VsRestore(c.mid)), tc.prepared) << U8(tc.in);
+    EXPECT_EQ(U8(StepStr[3]), tc.prepared) << U8(tc.in);
+    EXPECT_FALSE(HasPlaceholder(c.sorih) || HasPlaceholder(c.ipa) || HasPlaceholder(c.kana)) << U8(tc.in);
+    for (int k = 1; k < kStepCount; ++k) EXPECT_FALSE(HasPlaceholder(StepStr[k])) << U8(tc.in) << " slot " << k;
+  }
 }
 
 TEST_F(DriverTest, UnpreparedConversionStartsFromTheFilteredInput) {
@@ -116,12 +209,18 @@ TEST_F(DriverTest, UnpreparedConversionStartsFromTheFilteredInput) {
 
 TEST_F(DriverTest, StemBarIsKeptInMidAndRemovedFromTheReading) {
   Table("RieulGokan.txt", {u"1,알,"});
-  const Conversion c = Convert(u"알지만");
-  EXPECT_EQ(U8(c.mid), "알|지만");
-  EXPECT_EQ(c.sorih.find(u'|'), std::u16string::npos);
+  Table("TempProtect.txt", {u"1,감기,감|기"});
+  const Conversion c = Convert(u"알지만, 감기. a|b");
+  EXPECT_EQ(U8(VsRestore(c.mid)), "알|지만, 감|기. a|b");
+  EXPECT_EQ(U8(c.sorih), "알지만, 감기. a|b");
   // Converting the prepared text again without preparation gives the same.
   const Conversion again = Convert(VsRestore(c.mid), false);
+  EXPECT_EQ(U8(StepStr[4]), "알|지만, 감|기. a|b");
   EXPECT_EQ(U8(again.sorih), U8(c.sorih));
+  // There a bar between two syllables is the program's: it still keeps them
+  // apart (no 궁민) but is left out of the reading.
+  EXPECT_EQ(U8(Convert(u"국|민").sorih), "국|민");
+  EXPECT_EQ(U8(Convert(u"국|민", false).sorih), "국민");
 }
 
 TEST_F(DriverTest, UnchangedSlotsRepeatTheTextBefore) {
