@@ -68,7 +68,9 @@ run_tests() {
   cp web/test/package.json web/test/package-lock.json "$out/npm/"
   (cd "$out/npm" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
   local corpora=(bench/corpus.txt)
-  [ -f ../shared/eval/corpus_dev.txt ] && corpora+=(../shared/eval/corpus_dev.txt)
+  # The evaluation corpus beside the clone, when there is one.
+  local eval_dir=${SORIMAL_EVAL_DIR:-../shared/eval}
+  [ -f "$eval_dir/corpus_dev.txt" ] && corpora+=("$eval_dir/corpus_dev.txt")
   SORIMAL_SITE=$site SORIMAL_CLI=$root/build/cli/sorimal-cli SORIMAL_CORPORA="${corpora[*]}" \
     node --test web/test/module_test.js
   SORIMAL_SITE=$site NODE_PATH=$out/npm/node_modules \
