@@ -151,12 +151,17 @@ test('options are kept in the browser and used at the next conversion', async ()
   assert.equal(await page.isChecked('#strong-h'), true);
   await page.keyboard.press('F5');
   const withoutH = await text(page, '#kana');
+  await page.fill('#kana-zoom', '6');
+  assert.equal(await text(page, '#zoom-label'), 'カナ拡大：+6');
   assert.notEqual(withoutH, withH);
   await page.close();
   ({ page } = await open(`?text=${encodeURIComponent('칼')}`, { context: ctx }));
   assert.equal(await text(page, '#kana'), withoutH);
   assert.equal(await page.isChecked('#strong-h'), true);
   assert.equal(await page.locator('#options input[data-flag="Geki_h_Flg"]').isChecked(), false);
+  // The kana are drawn at the page's font size + the zoom + 2 (16 + 6 + 2).
+  assert.equal(await page.locator('#kana').evaluate((e) => getComputedStyle(e).fontSize), '24px');
+  assert.equal(await page.inputValue('#kana-zoom'), '6');
   // 初期値に戻す asks first, then starts again with the start values.
   page.once('dialog', (d) => d.accept());
   await page.click('#btn-options');
@@ -164,6 +169,7 @@ test('options are kept in the browser and used at the next conversion', async ()
   await page.waitForSelector('body[data-ready="true"]');
   assert.equal(await page.isChecked('#strong-h'), false);
   assert.equal(await page.locator('#options input[data-flag="Geki_h_Flg"]').isChecked(), true);
+  assert.equal(await page.inputValue('#kana-zoom'), '0');
   await ctx.close();
 });
 
