@@ -49,7 +49,7 @@ test.after(async () => {
 
 // A fresh browser profile (empty storage) per test unless one is given.
 async function open(query = '', { context, viewport } = {}) {
-  const ctx = context ?? (await browser.newContext({ viewport: viewport ?? { width: 1000, height: 800 } }));
+  const ctx = context ?? (await browser.newContext({ locale: 'ja-JP', viewport: viewport ?? { width: 1000, height: 800 } }));
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -140,7 +140,7 @@ test('the report lists each change in red, each step linking to its help page', 
 });
 
 test('options are kept in the browser and used at the next conversion', async () => {
-  const ctx = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 } });
   let { page } = await open(`?text=${encodeURIComponent('칼')}`, { context: ctx });
   const withH = await text(page, '#kana');
   await page.click('#btn-options');
@@ -174,7 +174,7 @@ test('options are kept in the browser and used at the next conversion', async ()
 });
 
 test('a bad list file gives a message in Japanese and the lists in use stay; a good one is used and kept', async () => {
-  const ctx = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 } });
   let { page } = await open('', { context: ctx });
   const convert = async (s) => {
     await page.fill('#input', s);
