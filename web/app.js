@@ -479,6 +479,13 @@
   }
 
   async function start() {
+    // The spacing field takes plain text only; a browser without that mode
+    // gets an ordinary editable field (its text is read as plain text anyway).
+    try {
+      el.mid.contentEditable = 'plaintext-only';
+    } catch (e) {
+      el.mid.contentEditable = 'true';
+    }
     buildOptions();
     setKanaZoom(settings.KanaCorrect);
     wire();
