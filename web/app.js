@@ -72,6 +72,7 @@
 
   function say(text, isError = false) {
     el.status.textContent = text;
+    delete el.status.dataset.kind;
     el.status.classList.toggle('error', isError);
   }
 
@@ -125,10 +126,11 @@
     }
     try {
       const r = engine.convert(text, genBun);
-      say('');
+      if (el.status.dataset.kind === 'conversion') say('');
       return r;
     } catch (e) {
       say(`変換できませんでした。単語リストを確かめてください（${e.message}）。`, true);
+      el.status.dataset.kind = 'conversion';
       return null;
     }
   }
