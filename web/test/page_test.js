@@ -132,10 +132,12 @@ test('the report lists each change in red, each step linking to its help page', 
     if (url.hash) assert.match(await res.text(), new RegExp(`name="${url.hash.slice(1)}"`), url.href);
   }
   await shot(page, 'report', { fullPage: true });
-  // A new conversion redraws the open report.
-  await page.fill('#input', '좋아');
+  // A new conversion redraws the open report; markup in the text stays text.
+  await page.fill('#input', '<b>좋아</b> & "밥"');
   await page.keyboard.press('Enter');
-  assert.match(await text(page, '#report .basebun'), /좋아/);
+  assert.equal(await text(page, '#report .basebun'), '<b>좋아</b> & "밥"');
+  assert.equal(await page.locator('#report b').count(), 0);
+  assert.equal(await text(page, '#reading'), '<b>조아</b> & "밥"');
   await ctx.close();
 });
 
