@@ -60,16 +60,17 @@
     }
 
     // genBun: prepare the input first (変換); false takes the spacing as the
-    // user wrote it (変換2). Returns {mid, reading, ipa, kana, steps}; throws
-    // when a word list stops the conversion.
-    convert(text, genBun = true) {
+    // user wrote it (変換2). Returns {mid, reading, ipa, kana} and, with
+    // withSteps, the 43 step records {slot, title, changed, text} as steps;
+    // throws when a word list stops the conversion.
+    convert(text, genBun = true, withSteps = false) {
       const M = this.M;
       const p = M._malloc(text.length * 2 + 2);
       let result;
       try {
         const heap = new Uint16Array(M.HEAPU8.buffer, p, text.length);
         for (let i = 0; i < text.length; i++) heap[i] = text.charCodeAt(i);
-        const out = M._sorimal_convert(p, text.length, genBun ? 1 : 0);
+        const out = M._sorimal_convert(p, text.length, genBun ? 1 : 0, withSteps ? 1 : 0);
         const units = M._sorimal_result_units();
         result = JSON.parse(this.decoder.decode(M.HEAPU8.subarray(out, out + units * 2)));
       } finally {

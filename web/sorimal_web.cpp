@@ -101,10 +101,10 @@ EMSCRIPTEN_KEEPALIVE int sorimal_set_option(const char* name, int on) {
 
 // Converts `units` UTF-16 code units at `text`. genBun: prepare the input
 // first (the convert button) or take it as the user spaced it (変換2).
-// Returns the JSON result {mid, reading, ipa, kana, steps: [{slot, title,
-// changed, text}]}, or {error} when a word list stops the conversion; its
-// length in code units is sorimal_result_units().
-EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_convert(const char16_t* text, int units, int genBun) {
+// Returns the JSON result {mid, reading, ipa, kana}, with withSteps also
+// steps: [{slot, title, changed, text}], or {error} when a word list stops
+// the conversion; its length in code units is sorimal_result_units().
+EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_convert(const char16_t* text, int units, int genBun, int withSteps) {
   gResult.clear();
   try {
     const std::u16string input(text, static_cast<size_t>(units));
@@ -122,16 +122,19 @@ EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_convert(const char16_t* text, int u
     appendField(gResult, u"ipa", ipa);
     gResult += u',';
     appendField(gResult, u"kana", kana);
-    gResult += u",\"steps\":[";
-    for (int k = 0; k < kStepCount; ++k) {
-      if (k) gResult += u',';
-      gResult += u"{\"slot\":" + fromUtf8(std::to_string(k)) + u',';
-      appendField(gResult, u"title", StepName[k]);
-      gResult += StepFlg[k] ? u",\"changed\":true," : u",\"changed\":false,";
-      appendField(gResult, u"text", StepStr[k]);
-      gResult += u'}';
+    if (withSteps) {
+      gResult += u",\"steps\":[";
+      for (int k = 0; k < kStepCount; ++k) {
+        if (k) gResult += u',';
+        gResult += u"{\"slot\":" + fromUtf8(std::to_string(k)) + u',';
+        appendField(gResult, u"title", StepName[k]);
+        gResult += StepFlg[k] ? u",\"changed\":true," : u",\"changed\":false,";
+        appendField(gResult, u"text", StepStr[k]);
+        gResult += u'}';
+      }
+      gResult += u']';
     }
-    gResult += u"]}";
+    gResult += u'}';
   } catch (const std::exception& e) {
     gResult = u"{";
     appendField(gResult, u"error", fromUtf8(e.what()));

@@ -97,7 +97,7 @@ test('options, the second convert and the step records match the command line', 
       assert.equal(expected.length, lines.length);
       lines.forEach((line, i) => {
         const { input: _, ...want } = expected[i];
-        assert.deepEqual(engine.convert(line, c.genBun), want, `line ${i + 1}: ${line}`);
+        assert.deepEqual(engine.convert(line, c.genBun, true), want, `line ${i + 1}: ${line}`);
       });
     });
   }
