@@ -11,6 +11,7 @@
     { flag: 'Ji_Flg', group: 'ㅈの有声音のカナ表記', label: 'ヂをジに', start: true },
     { flag: 'DV_S_Flg', group: '二重母音の口調', label: 'ドゥエをデのように', start: true },
     { flag: 'RMHTsuFlg', group: '語頭の濃音', label: 'ツを取る', start: true },
+    { flag: 'HyojunFlg', group: '発音の基準', label: '標準発音', start: false },
   ];
   const SETTINGS_KEY = 'sorimal.settings';
   const LIST_KEY_PREFIX = 'sorimal.list.';

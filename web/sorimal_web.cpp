@@ -26,7 +26,7 @@ struct Option {
 };
 const Option kOptions[] = {
     {"HFstMuonFlg", &HFstMuonFlg}, {"Geki_h_Flg", &Geki_h_Flg}, {"Ji_Flg", &Ji_Flg},
-    {"DV_S_Flg", &DV_S_Flg},       {"RMHTsuFlg", &RMHTsuFlg},
+    {"DV_S_Flg", &DV_S_Flg},       {"RMHTsuFlg", &RMHTsuFlg},     {"HyojunFlg", &HyojunFlg},
 };
 
 std::u16string gResult;

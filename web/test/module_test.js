@@ -24,7 +24,7 @@ test.before(async () => {
   });
 });
 
-const START = { HFstMuonFlg: false, Geki_h_Flg: true, Ji_Flg: true, DV_S_Flg: true, RMHTsuFlg: true };
+const START = { HFstMuonFlg: false, Geki_h_Flg: true, Ji_Flg: true, DV_S_Flg: true, RMHTsuFlg: true, HyojunFlg: false };
 
 function runCli(args, input) {
   const r = spawnSync(cli, args, { input, maxBuffer: 1 << 30 });
@@ -87,6 +87,7 @@ test('options, the second convert and the step records match the command line', 
       genBun: true,
       args: ['--strong-h', '--no-kana-h', '--no-ji', '--no-short-diphthong', '--keep-initial-tsu'],
     },
+    { name: 'standard mode', options: { ...START, HyojunFlg: true }, genBun: true, args: ['--standard'] },
     { name: 'without the preparation (変換2)', options: START, genBun: false, args: ['--no-prepare'] },
   ];
   engine.useLists('shipped');
