@@ -74,6 +74,12 @@ TEST_F(SentenceTest, EverydayTalk) {
           {u"네, 알겠습니다.", "네, 알겓씀니다."},
           {u"아니요, 괜찮습니다.", "아니요, 괜찬씀니다."},
           {u"옷, 안경, 가방을 챙기세요.", "옫, 안경, 가방을 챙기세요."},
+          // a promise in -ㄹ게 before ! is tense, the adverb 잘게 (finely) is not;
+          // 일 after an adnominal form takes an inserted ㄴ
+          {u"지금 갈게!", "지금 갈께!"},
+          {u"고기를 잘게 썰어요.", "고기를 잘게 써러요."},
+          {u"할 일이 많아요.", "할리리 마나요."},
+          {u"무슨 일이 있어요?", "무슨니리 이써요?"},
       });
 }
 
