@@ -60,7 +60,7 @@ bool AllSyllables(const std::u16string& s) {
   return true;
 }
 
-constexpr int kLeadD = 3, kLeadS = 9, kLeadNg = 11, kLeadJ = 12;
+constexpr int kLeadG = 0, kLeadN = 2, kLeadD = 3, kLeadB = 7, kLeadS = 9, kLeadNg = 11, kLeadJ = 12;
 constexpr int kTailN = 4, kTailNj = 5, kTailNh = 6, kTailL = 8, kTailLg = 9, kTailLm = 10, kTailLb = 11,
               kTailLt = 13, kTailLh = 15, kTailM = 16;
 
@@ -240,6 +240,31 @@ TEST(ShippedEntries, ReplacementsChangeAndKeepSyllableCount) {
       std::erase(from, u' ');
       std::erase(to, u' ');
       EXPECT_EQ(from.size(), to.size()) << file << ": " << U8(r[1]) << " -> " << U8(r[2]);
+    }
+  }
+}
+
+// An inserted ㄴ only changes the silent initial of the second part (솜이불 ->
+// 솜니불), and such a compound may also tense a later initial (백열등 ->
+// 백녈뜽); a changed vowel or final (양옆 -> 양녑 for 양녚) is a typing slip
+// that reads the word wrong.
+TEST(ShippedEntries, InsertionRowsChangeOnlyInitials) {
+  const auto table = LoadTable(kTbl / "NInsert.txt");
+  for (const Row& r : table->lines) {
+    if (!Enabled("NInsert.txt", r) || r.size() < 3) continue;
+    std::u16string from = r[1], to = r[2];
+    std::erase(from, u' ');
+    std::erase(to, u' ');
+    ASSERT_EQ(from.size(), to.size()) << U8(r[1]);
+    for (size_t i = 0; i < from.size(); ++i) {
+      if (!IsSyllable(from[i]) || !IsSyllable(to[i])) {
+        EXPECT_EQ(from[i], to[i]) << U8(r[1]);
+        continue;
+      }
+      EXPECT_EQ((from[i] - 0xAC00) % 588, (to[i] - 0xAC00) % 588) << U8(r[1]) << ": vowel or final changed";
+      const int a = Lead(from[i]), b = Lead(to[i]);
+      const bool tensed = (a == kLeadG || a == kLeadD || a == kLeadB || a == kLeadS || a == kLeadJ) && b == a + 1;
+      EXPECT_TRUE(a == b || (a == kLeadNg && b == kLeadN) || tensed) << U8(r[1]) << " -> " << U8(r[2]);
     }
   }
 }

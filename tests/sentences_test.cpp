@@ -1,0 +1,142 @@
+// Whole sentences as a learner pastes them, read with the word lists that ship
+// in data/Tbl: punctuation, particles, endings and the words people write
+// most. Each reading is the standard one in this program's spelling (ㅎ after
+// ㄴ falls silent, words joined where the sounds meet across a space: 할 수 ->
+// 할쑤). A wrong row in a list, or a rule that stops at a mark, shows here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "driver.h"
+#include "test_support.h"
+
+namespace sorimal {
+namespace {
+
+using test::U8;
+
+class SentenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngine();
+    test::UseTableFolder(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  }
+};
+
+struct SentenceCase {
+  const char16_t* in;
+  const char* reading;
+};
+
+// Reads each sentence; a failure names the input and the calling line.
+void ExpectReadings(const std::vector<SentenceCase>& cases, int line = __builtin_LINE()) {
+  for (const auto& c : cases) {
+    std::u16string mid, sorih, ipa, kana;
+    GetPronun(true, c.in, mid, sorih, ipa, kana);
+    EXPECT_EQ(U8(sorih), c.reading) << "input: " << U8(c.in) << " (case table at line " << line << ")";
+  }
+}
+
+// Greetings and everyday talk: liaison into particles and endings, nasalized
+// -습니다, palatalization, aspiration by ㅎ, tense consonants after stems.
+TEST_F(SentenceTest, EverydayTalk) {
+  ExpectReadings(
+      {
+          {u"안녕하세요.", "안녕하세요."},
+          {u"만나서 반갑습니다.", "만나서 반갑씀니다."},
+          {u"감사합니다!", "감사함니다!"},
+          {u"이름이 뭐예요?", "이르미 뭐예요?"},
+          {u"저는 일본 사람입니다.", "저는 일본 사라밈니다."},
+          {u"한국어를 공부하고 있어요.", "한구거를 공부하고 이써요."},
+          {u"오늘 날씨가 정말 좋네요.", "오늘 날씨가 정말 존네요."},
+          {u"학교에 갑니다.", "학꾜에 감니다."},
+          {u"책을 읽고 있습니다.", "채글 일꼬 읻씀니다."},
+          {u"밥을 먹었어요.", "바블 머거써요."},
+          {u"같이 갈까요?", "가치 갈까요?"},
+          {u"길이 막혀서 늦었어요.", "기리 마켜서 느저써요."},
+          {u"꽃이 예뻐요.", "꼬치 예뻐요."},
+          {u"값이 너무 비싸요.", "갑씨 너무 비싸요."},
+          {u"닭고기를 좋아해요.", "닥꼬기를 조아해요."},
+          {u"옷을 입어 보세요.", "오슬 이버 보세요."},
+          {u"창문을 닫아 주세요.", "창무늘 다다 주세요."},
+          {u"여기 앉으세요.", "여기 안즈세요."},
+          {u"시간이 없어요.", "시가니 업써요."},
+          {u"맛있는 음식을 먹고 싶어요.", "마신는 음시글 먹꼬 시퍼요."},
+          {u"문을 열어 주세요!", "무늘 여러 주세요!"},
+          {u"괜찮아요?", "괜차나요?"},
+          {u"물이 끓고 있어요.", "무리 끌코 이써요."},
+          {u"넓고 깨끗한 방이에요.", "널꼬 깨끄탄 방이에요."},
+          {u"굳이 그럴 필요는 없어요.", "구지 그럴 피료는 업써요."},
+          {u"몇 시에 만날까요?", "멷씨에 만날까요?"},
+          {u"저는 커피를 마시지 않아요.", "저는 커피를 마시지 아나요."},
+          {u"결혼식에 가야 해요.", "결혼시게 가야 해요."},
+          {u"네, 알겠습니다.", "네, 알겓씀니다."},
+          {u"아니요, 괜찮습니다.", "아니요, 괜찬씀니다."},
+          {u"옷, 안경, 가방을 챙기세요.", "옫, 안경, 가방을 챙기세요."},
+          // a promise in -ㄹ게 before ! is tense, the adverb 잘게 (finely) is not;
+          // 일 after an adnominal form takes an inserted ㄴ
+          {u"지금 갈게!", "지금 갈께!"},
+          {u"고기를 잘게 썰어요.", "고기를 잘게 써러요."},
+          {u"할 일이 많아요.", "할리리 마나요."},
+          {u"무슨 일이 있어요?", "무슨니리 이써요?"},
+      });
+}
+
+// Messages of a program: -ㄹ 수 없다, ㄴ + ㄹ read ㄴㄴ in 입력란 and 확인란,
+// ㄴ inserted in 동영상, tense Sino-Korean syllables.
+TEST_F(SentenceTest, InterfaceMessages) {
+  ExpectReadings(
+      {
+          {u"파일을 저장할 수 없습니다.", "파이를 저장할쑤 업씀니다."},
+          {u"설정을 변경하시겠습니까?", "설쩡을 변경하시겓씀니까?"},
+          {u"암호가 일치하지 않습니다.", "암호가 일치하지 안씀니다."},
+          {u"선택한 항목을 삭제합니다.", "선태칸 항모글 삭쩨함니다."},
+          {u"입력란에 이메일 주소를 입력하세요.", "임녕나네 이메일 주소를 임녀카세요."},
+          {u"확인란을 선택하십시오.", "화긴나늘 선태카십씨오."},
+          {u"동영상을 재생할 수 없습니다.", "동녕상을 재생할쑤 업씀니다."},
+          {u"네트워크에 연결하지 못했습니다.", "네트워크에 연결하지 모탣씀니다."},
+          {u"읽기 전용 파일입니다.", "일끼 저뇽 파이림니다."},
+          {u"주의: 이 작업은 되돌릴 수 없습니다.", "주이: 이 자거븐 되돌릴쑤 업씀니다."},
+          {u"부주의로 파일이 삭제되었습니다.", "부주이로 파이리 삭쩨되얻씀니다."},
+      });
+}
+
+// 의: the particle is read 에, a word that ends in 의 keeps [이] before a
+// space, a particle or a mark.
+TEST_F(SentenceTest, WordsEndingInWi) {
+  ExpectReadings(
+      {
+          {u"우리나라의 역사를 배워요.", "우리나라에 역싸를 배워요."},
+          {u"회의는 내일 오후 세 시입니다.", "회이는 내일 오후 세 시임니다."},
+          {u"회의 시간이 바뀌었습니다.", "회이 시가니 바뀌얻씀니다."},
+          {u"민주주의는 중요합니다.", "민주주이는 중요함니다."},
+          {u"과거의 기록을 찾습니다.", "과거에 기로글 찯씀니다."},
+          {u"다음 강의 자료를 보세요.", "다음 강이 자료를 보세요."},
+          {u"강의 자료를 내려받으세요.", "강이 자료를 내려바드세요."},
+          {u"임의 값을 입력하세요.", "이미 갑쓸 임녀카세요."},
+      });
+}
+
+// Families of the word lists: ㄴ insertion in compounds, compound verbs whose
+// last stem ends in ㄴ/ㅁ/ㄵ, and a final before 없다 that moves in its
+// reduced form.
+TEST_F(SentenceTest, CompoundFamilies) {
+  ExpectReadings(
+      {
+          {u"동유럽으로 여행을 떠났어요.", "동뉴러브로 여행을 떠나써요."},
+          {u"양옆을 잘 보세요.", "양녀플 잘 보세요."},
+          {u"일광욕을 즐겨요.", "일광뇨글 즐겨요."},
+          {u"낯익은 얼굴이네요.", "난니근 얼구리네요."},
+          {u"불이익이 없도록 하겠습니다.", "불리이기 업또로카겓씀니다."},
+          {u"그는 눈을 감고 생각했다.", "그는 누늘 감꼬 생가캗따."},
+          {u"아이를 꼭 껴안았다.", "아이를 꼭 껴아낟따."},
+          {u"살아남은 사람은 없었다.", "사라나믄 사라믄 업썯따."},
+          {u"끝없는 이야기.", "끄덤는 이야기."},
+          {u"버릇없이 굴지 마세요.", "버르덥씨 굴지 마세요."},
+          {u"정말 맛없다!", "정말 마덥따!"},
+      });
+}
+
+}  // namespace
+}  // namespace sorimal
