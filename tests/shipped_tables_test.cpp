@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "driver.h"
 #include "rule_tables.h"
 #include "test_support.h"
 
@@ -209,6 +210,60 @@ TEST(ShippedEntries, FutureFormsEndInRieul) {
     if (!e.empty() && e[0] == u' ') e.erase(0, 1);
     ASSERT_TRUE(AllSyllables(e)) << U8(e);
     EXPECT_EQ(Tail(e.back()), kTailL) << U8(e);
+  }
+}
+
+// The tensification lists read with the whole cascade: a row written for a
+// family covers its members, and the words that only contain a row's text by
+// accident (another word, a particle, a loanword) stay plain. These are the
+// faults an edit of the lists most easily brings back.
+TEST(ShippedReadings, TensificationFamiliesAndTheirNeighbours) {
+  test::UseTableFolder(kTbl);
+  InitEngine();
+  const struct {
+    const char16_t* in;
+    const char* reading;
+  } kCases[] = {
+      // families: -값, ㄹ + 적/자/서 in Sino-Korean words, -성, -수, -증, 文字, -권, -법, -점
+      {u"기본값", "기본깝"},
+      {u"설정값이", "설쩡깝씨"},
+      {u"효율적", "효율쩍"},
+      {u"물질적", "물찔쩍"},
+      {u"기술자", "기술짜"},
+      {u"경찰서", "경찰써"},
+      {u"호환성", "호환썽"},
+      {u"함수", "함쑤"},
+      {u"인증서", "인쯩서"},
+      {u"대문자", "대문짜"},
+      {u"사용권", "사용꿘"},
+      {u"표기법", "표기뻡"},
+      {u"분기점", "분기쩜"},
+      {u"장난감", "장난깜"},
+      {u"출근길", "출근낄"},
+      // the neighbours those rows must leave alone
+      {u"경제성장", "경제성장"},
+      {u"방문자", "방문자"},
+      {u"사용권한", "사용궈난"},
+      {u"물리법칙", "물리법칙"},
+      {u"악기점", "악끼점"},
+      {u"비평가", "비평가"},
+      {u"큰돈", "큰돈"},
+      {u"소멸시켜", "소멸시켜"},
+      {u"진출시켰다", "진출시켣따"},
+      {u"눈가림", "눈가림"},
+      {u"두들길", "두들길"},
+      {u"사창가", "사창가"},
+      // future forms: a noun with a particle, a ㄹ-stem with -거나, a loanword, 割據
+      {u"여부를 지정합니다", "여부를 지정함니다"},
+      {u"레이아웃을 삭제합니다", "레이아우슬 삭쩨함니다"},
+      {u"만들거나", "만들거나"},
+      {u"심볼 목록", "심볼 몽녹"},
+      {u"할거하다", "할거하다"},
+  };
+  for (const auto& c : kCases) {
+    std::u16string mid, reading, ipa, kana;
+    GetPronun(true, c.in, mid, reading, ipa, kana);
+    EXPECT_EQ(U8(reading), c.reading) << U8(c.in);
   }
 }
 
