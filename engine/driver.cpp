@@ -168,10 +168,12 @@ std::u16string filter(std::u16string_view s, Markers markers) {
     const Placeholder& p = kPlaceholders[m];
     if (p.kind == kMarker) {
       // In the program's own prepared text (the second convert) a bar between
-      // two syllables is the one the preparation put there.
+      // two syllables is the one the preparation put there, and so is every Φ
+      // (맛Φ없다: the preparation keeps 맛 from 없다 until liaison).
       const bool own = markers == Markers::kNone ||
-                       (markers == Markers::kPrepared && c == u'|' && i > 0 && i + 1 < n && isSyllable(s[i - 1]) &&
-                        isSyllable(s[i + 1]));
+                       (markers == Markers::kPrepared &&
+                        (c == u'\u03A6' ||
+                         (c == u'|' && i > 0 && i + 1 < n && isSyllable(s[i - 1]) && isSyllable(s[i + 1]))));
       out += own ? c : placeholderChar(m);
       continue;
     }

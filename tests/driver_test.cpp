@@ -117,8 +117,9 @@ TEST_F(DriverTest, TypedMarkersPassThroughAndSteerNothing) {
       for (std::u16string text : texts) {
         const Conversion dash = Convert(text, genBun);
         std::replace(text.begin(), text.end(), u'-', m);
-        // The second convert takes a bar between two syllables as the program's own.
+        // The second convert takes a bar between two syllables, and every Φ, as the program's own.
         const size_t at = text.find(m);
+        if (!genBun && m == u'\u03A6') continue;
         if (!genBun && m == u'|' && at > 0 && isSyllable(text[at - 1]) && isSyllable(text[at + 1])) continue;
         std::u16string want = dash.sorih;
         std::replace(want.begin(), want.end(), u'-', m);
@@ -128,6 +129,18 @@ TEST_F(DriverTest, TypedMarkersPassThroughAndSteerNothing) {
         EXPECT_EQ(U8(VsRestore(c.mid)), U8(text));
       }
   EXPECT_EQ(U8(Convert(u"price $5").sorih), "price $5");
+}
+
+TEST_F(DriverTest, TheSecondConvertOfThePreparedTextReadsTheSame) {
+  // The preparation's markers stay in the prepared text the user may edit.
+  Table("TempProtect.txt", {u"1,맛없,맛Φ없"});
+  Table("RemoveWakachi1.txt", {u"1,\"ㄹ 게\",ㄹ|께"});
+  Table("RieulGokan.txt", {u"1,알,"});
+  for (const std::u16string in : {u"맛없다. 알지만", u"맛없는 값 할 게요!", u"(맛없어) 알게"}) {
+    const Conversion first = Convert(in);
+    const Conversion second = Convert(VsRestore(first.mid), false);
+    EXPECT_EQ(U8(second.sorih), U8(first.sorih)) << U8(in) << " prepared as " << U8(VsRestore(first.mid));
+  }
 }
 
 TEST_F(DriverTest, NoncharactersInTheInputBecomeReplacementCharacters) {
