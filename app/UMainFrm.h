@@ -61,6 +61,8 @@ class UMainFrm : public QMainWindow {
   void updateResultLook(QWidget* field, bool hasText);
   void kanaSliderChanged();
   void copyLine(QLineEdit* field);
+  void showStartupNotices();
+  void updateListStatus();
 
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
       *SpeedButton7;
