@@ -131,7 +131,9 @@ bool DirCopyFiles3(const QString& source, const QString& target, bool overwrite,
     const QString src = from.filePath(name), dest = to.filePath(name);
     if (QFileInfo::exists(dest) && (!overwrite || sameFile(src, dest))) continue;
     QByteArray bytes;
-    if (!readAll(src, bytes) || !writeCopy(dest, bytes, QFile::permissions(src))) {
+    // Only plain files are data (a pipe would block the read; a dangling
+    // link cannot be copied).
+    if (!QFileInfo(src).isFile() || !readAll(src, bytes) || !writeCopy(dest, bytes, QFile::permissions(src))) {
       ok = false;
       if (failed) failed->append(QDir::toNativeSeparators(dest));
     }
@@ -146,7 +148,8 @@ QString BackupChangedLists(const QString& shipped, const QString& user, bool* ok
   QStringList changed;
   for (const QString& name : from.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
     const QString own = mine.filePath(name);
-    if (!QFileInfo(own).isFile() || sameFile(from.filePath(name), own)) continue;
+    if (!QFileInfo(own).isFile() || !QFileInfo(from.filePath(name)).isFile() || sameFile(from.filePath(name), own))
+      continue;
     QByteArray a, b;
     if (!readAll(own, b)) {
       *ok = false;  // cannot tell, so cannot keep it: it must not be replaced
