@@ -130,7 +130,7 @@ std::shared_ptr<const ParsedTable> emptyTable() {
 std::string reasonOf(int err, const char* fallback) { return err ? std::strerror(err) : fallback; }
 
 std::string tooLarge() {
-  return "the list is larger than " + std::to_string(kTableSizeLimit >> 20) + " MB, the most a word list may hold";
+  return "the list is larger than " + std::to_string(kTableSizeLimit >> 20) + " MiB, the most a word list may hold";
 }
 
 std::string readWhole(const std::filesystem::path& path) {

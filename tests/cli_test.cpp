@@ -253,7 +253,7 @@ TEST_F(CliTest, OversizedListIsRefused) {
   std::filesystem::resize_file(big, sorimal::kTableSizeLimit + 2);
   const CliResult r = Cli({"국물"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "sorimal-cli: error: " + big.string() + ": the list is larger than 16 MB, the most a word list may hold\n");
+  EXPECT_EQ(r.err, "sorimal-cli: error: " + big.string() + ": the list is larger than 16 MiB, the most a word list may hold\n");
 }
 
 #if defined(__SANITIZE_ADDRESS__)

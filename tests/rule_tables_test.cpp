@@ -290,7 +290,7 @@ TEST_F(TableCacheTest, AListOverTheSizeLimitIsRefused) {
     ADD_FAILURE() << "a list over the limit was read";
   } catch (const TableError& e) {
     EXPECT_EQ(e.path(), file);
-    EXPECT_EQ(e.reason(), "the list is larger than 16 MB, the most a word list may hold");
+    EXPECT_EQ(e.reason(), "the list is larger than 16 MiB, the most a word list may hold");
   }
 }
 
