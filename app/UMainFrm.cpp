@@ -101,13 +101,12 @@ UMainFrm::UMainFrm(QWidget* parent) : QMainWindow(parent) {
   placeWindow();
   qApp->installEventFilter(this);
   updateListStatus();
-  QTimer::singleShot(0, this, &UMainFrm::showStartupNotices);
+  QTimer::singleShot(0, this, [this, notes = TakeStartupNotices()] { showStartupNotices(notes); });
 }
 
 // Once per start, when the window is up: where the backup of the user's
 // lists went, files that could not be installed, lists that give nothing.
-void UMainFrm::showStartupNotices() {
-  QStringList notes = TakeStartupNotices();
+void UMainFrm::showStartupNotices(QStringList notes) {
   const QStringList lists = TableWarningMessages(CheckTableFolder(UsrTblFolder.toStdU16String()));
   if (!lists.isEmpty()) notes << lists.join(QStringLiteral("\n\n"));
   for (const QString& n : notes) AppPrompts().warning(this, n);

@@ -61,7 +61,7 @@ class UMainFrm : public QMainWindow {
   void updateResultLook(QWidget* field, bool hasText);
   void kanaSliderChanged();
   void copyLine(QLineEdit* field);
-  void showStartupNotices();
+  void showStartupNotices(QStringList notes);
   void updateListStatus();
 
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
