@@ -426,7 +426,7 @@ void StartupTest::secondInstanceEndsAtOnce() {
   QLocalSocket ask;
   ask.connectToServer(socket);
   QVERIFY(ask.waitForConnected(5000));
-  QTRY_VERIFY_WITH_TIMEOUT(ask.canReadLine() || (ask.waitForReadyRead(100) && ask.canReadLine()), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(ask.canReadLine(), 10000);
   QCOMPARE(ask.readLine(), QByteArray("shown\n"));
 
   // A lock left by a program that was killed does not keep the next one out.
