@@ -24,9 +24,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <new>
 
 #include "UOptionFrm.h"
 #include "USupportFrm.h"
@@ -181,6 +183,22 @@ UMainFrm::UMainFrm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Sorimal"));
   placeWindow();
   qApp->installEventFilter(this);
+  updateListStatus();
+  QTimer::singleShot(0, this, [this, notes = TakeStartupNotices()] { showStartupNotices(notes); });
+}
+
+// Once per start, when the window is up: where the backup of the user's
+// lists went, files that could not be installed, lists that give nothing.
+void UMainFrm::showStartupNotices(QStringList notes) {
+  const QStringList lists = TableWarningMessages(CheckTableFolder(UsrTblFolder.toStdU16String()));
+  if (!lists.isEmpty()) notes << lists.join(QStringLiteral("\n\n"));
+  for (const QString& n : notes) AppPrompts().warning(this, n);
+}
+
+// The title says when conversions run without any word list.
+void UMainFrm::updateListStatus() {
+  const bool without = RunsWithoutLists(CheckTableFolder(UsrTblFolder.toStdU16String()));
+  setWindowTitle(without ? QStringLiteral("Sorimal（単語リストなし）") : QStringLiteral("Sorimal"));
 }
 
 void UMainFrm::InitVars() {
@@ -489,11 +507,16 @@ bool UMainFrm::runPronun(bool genBun, const QString& input, QString& mid, QStrin
     AppPrompts().error(this, QStringLiteral("単語リストを読み込めませんでした。\n\nファイル：%1\n理由：%2")
                                  .arg(nativePath(e.path()), JapaneseReason(e.reason())));
     return false;
+  } catch (const std::bad_alloc&) {
+    AppPrompts().error(this, QStringLiteral("メモリが足りないため、変換できませんでした。\n\n"
+                                            "入力を短くするか、単語リストを見直してください。"));
+    return false;
   } catch (const std::exception& e) {
     AppPrompts().error(this, QStringLiteral("変換できませんでした。\n\n%1").arg(JapaneseReason(e.what())));
     return false;
   }
   lastGood_ = Conversion{StepName, StepStr, StepFlg, i, k, HyojunFlg, HFstMuonFlg};
+  updateListStatus();
   mid = toQ(m);
   sorih = toQ(s);
   ipa = toQ(i);

@@ -80,6 +80,8 @@ class UMainFrm : public QMainWindow {
   void syncStrongBox();
   void kanaSliderChanged();
   void copyField(QTextEdit* field);
+  void showStartupNotices(QStringList notes);
+  void updateListStatus();
 
   // The last conversion that succeeded, all the report needs: a conversion
   // that fails leaves the step trace half-written.

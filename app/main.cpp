@@ -5,23 +5,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTranslator>
 
 #include "UMainFrm.h"
 #include "startup.h"
-
-namespace {
-
-// The lock lives in the session's runtime folder; a lock left behind by a
-// program that died is taken over (QLockFile sees that its process is gone).
-QString lockPath() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return dir + QStringLiteral("/sorimal.lock");
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -31,9 +18,13 @@ int main(int argc, char* argv[]) {
   app.setApplicationVersion(sorimal::AppVersion());
   app.setDesktopFileName(QStringLiteral("sorimal"));
 
-  QLockFile lock(lockPath());
-  lock.setStaleLockTime(0);  // never stale by age, only when its process is gone
-  if (!lock.tryLock(0)) return 0;  // already running: end quietly, leave it alone
+  // One window per user: a later start brings the running one to the front
+  // and ends. A lock that no live instance holds is taken over.
+  QLockFile lock(sorimal::InstanceLockPath());
+  if (!sorimal::TakeInstanceLock(lock)) {
+    sorimal::AskRunningInstanceToShow();
+    return 0;
+  }
 
   // Qt's own buttons and dialogs in Japanese, like the rest of the window.
   QTranslator qtJapanese;
@@ -44,6 +35,12 @@ int main(int argc, char* argv[]) {
 
   sorimal::SetFolderVars();
   sorimal::UMainFrm window;
+  sorimal::ListenForLaterStarts(&app, [&window] {
+    if (window.isMinimized()) window.showNormal();
+    window.show();
+    window.raise();
+    window.activateWindow();
+  });
   window.show();
   return app.exec();
 }

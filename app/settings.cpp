@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -60,9 +61,17 @@ QString GetRngInfo(const std::vector<Row>& lines, const QString& key) {
 }
 
 void ReadRngFile() {
+  // Ten short lines. Anything but a plain file of modest size (a device that
+  // never ends, a pipe that blocks, a huge file) is not ours: the start
+  // values stay and the file is left alone.
+  constexpr qint64 kRngSizeLimit = 64 * 1024;
+  const QFileInfo info(RngFilePath());
+  if (!info.isFile() || info.size() > kRngSizeLimit) return;
   QFile f(RngFilePath());
-  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-  const std::vector<Row> lines = ParseTableText(decodeRng(f.readAll()).toStdU16String());
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = f.read(kRngSizeLimit + 1);
+  if (bytes.size() > kRngSizeLimit) return;
+  const std::vector<Row> lines = ParseTableText(decodeRng(bytes).toStdU16String());
   for (const auto& s : kInts) {
     const QString v = GetRngInfo(lines, QLatin1String(s.key));
     if (!v.isEmpty()) toInt(v, *s.value);
@@ -78,6 +87,10 @@ bool WriteRngFile() {
   QByteArray text;
   for (const auto& s : kInts) text += QByteArray(s.key) + ',' + QByteArray::number(*s.value) + '\n';
   for (const auto& s : kFlags) text += QByteArray(s.key) + ',' + (*s.value ? "1" : "0") + '\n';
+  // Something other than a plain file in its place is left alone (a write
+  // to a pipe would block).
+  const QFileInfo info(RngFilePath());
+  if (info.exists() && !info.isFile()) return false;
   QSaveFile f(RngFilePath());
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write(text);

@@ -4,6 +4,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "rule_tables.h"
+
+class QLocalServer;
+class QLockFile;
+class QObject;
 
 namespace sorimal {
 
@@ -34,11 +43,23 @@ void SetFolderVars();
 // InitEngine).
 void InitWindowVars();
 
-// Copies the shipped Sys and Tbl files into the user folders, overwriting.
-void InstallProc();
-// Copies the files (not the subfolders) of source into target; a file that
-// cannot be copied is skipped. Nothing happens unless both folders exist.
-void DirCopyFiles3(const QString& source, const QString& target, bool overwrite);
+// Copies the shipped Sys and Tbl files into the user folders, overwriting;
+// lists the user changed are first kept in a backup folder (BackupChangedLists).
+// True when every file is in place.
+bool InstallProc();
+// Copies the files (not the subfolders) of source into target. Each file is
+// written whole to a new temporary name in target and then renamed over the
+// old one, so nothing is ever deleted first; a file that is the target
+// itself (same device and inode: a shared or linked folder) is left alone.
+// Nothing happens unless both folders exist. True unless a copy failed; the
+// names of the files that failed are added to *failed.
+bool DirCopyFiles3(const QString& source, const QString& target, bool overwrite, QStringList* failed = nullptr);
+// Before the shipped lists replace the user's: copies every user list that
+// differs from the shipped one of the same name into a new folder
+// user + ".backup-YYYYMMDD-HHMMSS" beside it. Returns that folder, or an empty
+// string when no list differs; *ok is false when the backup could not be made
+// (then the lists must not be replaced).
+QString BackupChangedLists(const QString& shipped, const QString& user, bool* ok);
 
 // "Leaf" + the version without its points as a three-digit number + ".txt":
 // 3.2 gives Leaf320.txt, 10.2.1 (too long) Leaf999.txt.
@@ -48,8 +69,37 @@ void MakeLeafFile(const QString& name);
 // Deletes every Leaf*.txt in SysFolder but keep.
 void DeleteOldLeafFiles(const QString& keep);
 
-// Runs the installation when this version's marker is missing: copy, write
-// the marker, remove the markers of other versions. True when it ran.
+// Runs the installation when this version's marker is missing: copy, then,
+// only when every file was installed, write the marker and remove the
+// markers of other versions (else the next start tries again). True when it
+// ran.
 bool InstallIfNewVersion();
+
+// Messages for the user gathered during start-up (where the backup of the
+// user's lists is, files that could not be installed); the window shows
+// them once it is up. TakeStartupNotices empties the list.
+void AddStartupNotice(const QString& text);
+QStringList TakeStartupNotices();
+// The notice about a backup folder.
+QString BackupNotice(const QString& folder);
+
+// The word-list warnings of the engine (CheckTableFolder) in Japanese, one
+// paragraph each.
+QStringList TableWarningMessages(const std::vector<TableWarning>& warnings);
+
+// One running window per user. The lock file and the local socket live in
+// the session's runtime folder.
+QString InstanceLockPath();
+QString InstanceSocketPath();
+// Takes the lock. A lock that cannot be tied to a live instance of this
+// program (empty or garbled, from another host, its process gone or running
+// something else) is taken over. False when a live instance holds it.
+bool TakeInstanceLock(QLockFile& lock);
+// For the running window: each later start that connects brings it to the
+// front through show.
+QLocalServer* ListenForLaterStarts(QObject* parent, std::function<void()> show);
+// For a later start: asks the running window to come to the front; true when
+// it answered.
+bool AskRunningInstanceToShow();
 
 }  // namespace sorimal

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <istream>
 #include <iterator>
+#include <new>
 #include <ostream>
 
 #include "driver.h"
@@ -53,6 +54,23 @@ std::string jsonString(std::u16string_view s) {
   return out + "\"";
 }
 
+// A field of the tab-separated output: a tab, a line break or a backslash in
+// it would shift the columns or rows, so they are written as \t, \n, \r
+// and \\.
+std::string tsvField(std::u16string_view s) {
+  std::string out;
+  for (char c : Utf16ToUtf8(s)) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\\': out += "\\\\"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
 void writeJson(std::ostream& out, const Result& r) {
   out << "{\"input\":" << jsonString(r.input) << ",\"mid\":" << jsonString(r.mid)
       << ",\"reading\":" << jsonString(r.reading) << ",\"ipa\":" << jsonString(r.ipa)
@@ -76,13 +94,13 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
                                                  : &r.kana;
     out << Utf16ToUtf8(*f) << '\n';
   } else {
-    out << Utf16ToUtf8(r.input) << '\t' << Utf16ToUtf8(r.reading) << '\t' << Utf16ToUtf8(r.ipa) << '\t'
-        << Utf16ToUtf8(r.kana) << '\n';
+    out << tsvField(r.input) << '\t' << tsvField(r.reading) << '\t' << tsvField(r.ipa) << '\t'
+        << tsvField(r.kana) << '\n';
   }
   if (o.trace) {
     for (int k = 0; k < kStepCount; ++k)
-      out << '#' << k << '\t' << (StepFlg[k] ? '1' : '0') << '\t' << Utf16ToUtf8(StepName[k]) << '\t'
-          << Utf16ToUtf8(StepStr[k]) << '\n';
+      out << '#' << k << '\t' << (StepFlg[k] ? '1' : '0') << '\t' << tsvField(StepName[k]) << '\t'
+          << tsvField(StepStr[k]) << '\n';
   }
 }
 
@@ -158,7 +176,10 @@ std::string DefaultTableFolder() {
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   Options o;
-  CLI::App app{"Shows how Korean text is pronounced: reading Hangul, IPA and katakana.", "sorimal-cli"};
+  CLI::App app{"Shows how Korean text is pronounced: reading Hangul, IPA and katakana.\n"
+               "Each conversion prints input, reading Hangul, IPA and kana separated by tabs; a tab,\n"
+               "line break or backslash inside a field is written as \\t, \\n, \\r or \\\\.",
+               "sorimal-cli"};
   app.add_option("TEXT", o.text, "Text to convert (default: every line of standard input)");
   app.add_flag("--whole", o.whole, "All of standard input is one conversion");
   app.add_flag("--json", o.json, "One JSON object per conversion");
@@ -208,13 +229,25 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   Ji_Flg = !o.noJi;
   DV_S_Flg = !o.noShortDiphthong;
   RMHTsuFlg = !o.keepInitialTsu;
-  SetTableFolder(o.tables.empty() ? fs::path(defaultTables) : fs::path(o.tables));
+  const fs::path tables = o.tables.empty() ? fs::path(defaultTables) : fs::path(o.tables);
+  std::error_code folderError;
+  if (!o.tables.empty() && !fs::is_directory(tables, folderError)) {
+    err << "sorimal-cli: error: --tables " << o.tables << ": "
+        << (fs::exists(tables, folderError) ? "not a folder" : "no such folder") << '\n';
+    return 1;
+  }
+  SetTableFolder(tables);
   // One snapshot of the word lists for the whole run.
   SetTableSnapshot(true);
   struct SnapshotOff {
     ~SnapshotOff() { SetTableSnapshot(false); }
   } snapshotOff;
+  // Lists that are there but give nothing are said once, before converting;
+  // a list that cannot be read stops the first conversion with an error.
+  for (const TableWarning& w : CheckTableFolder(tables))
+    if (w.kind != TableWarning::kUnreadable) err << "sorimal-cli: warning: " << TableWarningText(w) << '\n';
 
+  long lineNo = 1;
   try {
     if (app.count("TEXT")) {
       auto text = Utf8ToUtf16(o.text);
@@ -233,7 +266,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       writeResult(out, o, convert(o, *text));
     } else {
       std::string line;
-      for (long n = 1; std::getline(in, line); ++n) {
+      for (long& n = lineNo; std::getline(in, line); ++n) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto text = Utf8ToUtf16(line);
         if (!text) {
@@ -249,6 +282,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       ReportAssetFolder = reportAssetFolder();
       MakeWorkFile(GloIpa, GloKana);
     }
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    err << "sorimal-cli: error: line " << lineNo
+        << ": out of memory while converting (the text or a word list is too large for the memory available)\n";
+    return 1;
   } catch (const std::exception& e) {
     out.flush();
     err << "sorimal-cli: error: " << e.what() << '\n';

@@ -218,13 +218,21 @@ void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade)
     record(slot, flag, VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text)));
 }
 
-// Lifts the engine's text-size guard for one conversion: a word list whose
+// Sets the engine's text-size guard for one conversion: a word list whose
 // rows make the text grow at every step stops with an error instead of
-// exhausting memory.
+// exhausting memory. The most any text grows with the shipped lists is 3.5
+// times (numerals read out before a counter: 99살 아흔아홉살, in jamo), and
+// 2.1 times over a large corpus of running text; quotes and brackets become
+// three units each. Sixteen times leaves a wide margin for the user's own
+// rows; the fixed allowance covers short texts, which grow by at most about
+// 1,400 units.
 class TextLimitScope {
  public:
+  static constexpr size_t kGrowth = 16;
+  static constexpr size_t kAllowance = 65536;
   explicit TextLimitScope(size_t inputSize) : saved_(TextLimit()) {
-    SetTextLimit(inputSize * 100 + 1000000);
+    SetTextLimit(inputSize > (static_cast<size_t>(-1) - kAllowance) / kGrowth ? static_cast<size_t>(-1)
+                                                                               : inputSize * kGrowth + kAllowance);
   }
   ~TextLimitScope() { SetTextLimit(saved_); }
 

@@ -1,10 +1,6 @@
 #include "report.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "driver.h"
@@ -153,34 +149,6 @@ std::string utf16leWithMark(const std::u16string& text) {
   return bytes;
 }
 
-std::string systemReason(int err, const char* fallback) { return err ? std::strerror(err) : fallback; }
-
-// The page goes to a temporary file beside the target and replaces the
-// target only once it is complete, so a failed write leaves the old page.
-void writeWhole(const std::filesystem::path& target, const std::string& bytes) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  std::error_code ec;
-  {
-    errno = 0;
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw TableError(target, systemReason(errno, "cannot create the file"));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      const std::string reason = systemReason(errno, "write error");
-      std::filesystem::remove(temp, ec);
-      throw TableError(target, reason);
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw TableError(target, ec.message());
-  }
-}
-
 }  // namespace
 
 std::u16string getRefNumDef(const std::u16string& s0, const std::u16string& s1) {
@@ -258,7 +226,9 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
     page += line;
     page += u"\r\n";
   }
-  writeWhole(WorkHTMLFile, utf16leWithMark(page));
+  // Written whole to a fresh temporary file beside it, then renamed: a failed
+  // write leaves the old page, and a link planted beside it is not followed.
+  WriteWholeFile(WorkHTMLFile, utf16leWithMark(page));
 }
 
 }  // namespace sorimal

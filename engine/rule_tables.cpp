@@ -1,11 +1,17 @@
 #include "rule_tables.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <unordered_map>
 #include <system_error>
+#include <unordered_map>
+
+#include "utf.h"
 
 namespace sorimal {
 
@@ -16,9 +22,13 @@ std::filesystem::path WiToIFile, KRspecialFile, TempProtectFile, RieulGokanFile,
 
 namespace {
 
+// Each list with the fewest fields a row needs to be used; the numeral list
+// also takes rows flagged 2.
 struct TableSlot {
   std::filesystem::path* var;
   const char* name;
+  size_t minFields = 3;
+  bool flagTwo = false;
 };
 
 const TableSlot kTables[] = {
@@ -27,23 +37,23 @@ const TableSlot kTables[] = {
     {&TempProtectFile, "TempProtect.txt"},
     {&RieulGokanFile, "RieulGokan.txt"},
     {&RemoveWakachi1File, "RemoveWakachi1.txt"},
-    {&KoyuSusiFile, "KoyuSusi.txt"},
+    {&KoyuSusiFile, "KoyuSusi.txt", 3, true},
     {&NInsertFile, "NInsert.txt"},
     {&HFstNeedFile, "HFstNeed.txt"},
-    {&HFstNeedHadaFile, "HFstNeedHada.txt"},
+    {&HFstNeedHadaFile, "HFstNeedHada.txt", 2},
     {&NotRyuonNNFile, "NotRyuonNN.txt"},
     {&KoyuGoseiFile, "KoyuGosei.txt"},
     {&NouonSetsubijiFile, "NouonSetsubiji.txt"},
-    {&NouonKanjigoFile, "NouonKanjigo.txt"},
+    {&NouonKanjigoFile, "NouonKanjigo.txt", 2},
     {&NouonRFrequentFile, "NouonRFrequent.txt"},
     {&NouonRFutureFile, "NouonRFuture.txt"},
     {&InsideVowelFile, "InsideVowel.txt"},
-    {&JyosiGobiFile, "JyosiGobi.txt"},
+    {&JyosiGobiFile, "JyosiGobi.txt", 2},
     {&NouonNMGokanFile, "NouonNMGokan.txt"},
     {&KTSCGobiFile, "KTSCGobi.txt"},
     {&NouonRpRTGokanFile, "NouonRpRTGokan.txt"},
     {&RKGokanFile, "RKGokan.txt"},
-    {&VowelWordFile, "VowelWord.txt"},
+    {&VowelWordFile, "VowelWord.txt", 2},
 };
 
 bool isBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
@@ -119,13 +129,21 @@ std::shared_ptr<const ParsedTable> emptyTable() {
 
 std::string reasonOf(int err, const char* fallback) { return err ? std::strerror(err) : fallback; }
 
+std::string tooLarge() {
+  return "the list is larger than " + std::to_string(kTableSizeLimit >> 20) + " MiB, the most a word list may hold";
+}
+
 std::string readWhole(const std::filesystem::path& path) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TableError(path, reasonOf(errno, "cannot open the file"));
   std::string data;
   char buf[1 << 16];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) data.append(buf, static_cast<size_t>(in.gcount()));
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    data.append(buf, static_cast<size_t>(in.gcount()));
+    // The file may have grown since its size was looked at.
+    if (data.size() > kTableSizeLimit) throw TableError(path, tooLarge());
+  }
   if (in.bad()) throw TableError(path, reasonOf(errno, "read error"));
   return data;
 }
@@ -172,6 +190,24 @@ std::u16string DecodeTableBytes(std::string_view bytes) {
   return text;
 }
 
+TableEncoding DetectTableEncoding(std::string_view bytes) {
+  const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) return TableEncoding::Utf16LE;
+  if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return TableEncoding::Utf16BE;
+  if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return TableEncoding::Utf8;
+  // Without a mark: every row has ASCII (the flag, commas, line breaks), whose
+  // zero byte comes second in UTF-16LE and first in UTF-16BE; UTF-8 and the
+  // 8-bit encodings have no zero bytes at all.
+  size_t zeroEven = 0, zeroOdd = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == 0) ++(i % 2 ? zeroOdd : zeroEven);
+  if (zeroEven + zeroOdd == 0) {
+    if (bytes.empty()) return TableEncoding::Utf16LE;
+    return Utf8ToUtf16(bytes) ? TableEncoding::Utf8 : TableEncoding::Unknown;
+  }
+  return zeroOdd >= zeroEven ? TableEncoding::Utf16LE : TableEncoding::Utf16BE;
+}
+
 std::vector<Row> ParseTableText(std::u16string_view text) {
   text = text.substr(0, text.find(u'\0'));  // U+0000 ends the text
   std::vector<Row> lines;
@@ -208,6 +244,7 @@ std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) 
   // A pipe or a device could block or never end; a list is a plain file.
   if (!fs::is_regular_file(st)) throw TableError(path, "not a regular file");
   const uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kTableSizeLimit) throw TableError(path, tooLarge());
   const auto mtime = fs::last_write_time(path, ec);
   const bool same = e.table && e.exists && e.size == size && e.mtime == mtime;
   if (same && !e.racy) {
@@ -220,6 +257,7 @@ std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) 
   if (!(same && bytes == e.bytes)) {
     auto t = std::make_shared<ParsedTable>();
     t->lines = ParseTableText(DecodeTableBytes(bytes));
+    t->encoding = DetectTableEncoding(bytes);
     t->generation = ++gGeneration;
     e.table = std::move(t);
   }
@@ -258,6 +296,100 @@ const std::vector<std::string>& TableFileNames() {
 void SetTableFolder(const std::filesystem::path& folder) {
   ++gStateVersion;
   for (const auto& t : kTables) *t.var = folder / t.name;
+}
+
+std::vector<TableWarning> CheckTableFolder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return {{TableWarning::kNoFolder, folder, {}}};
+  std::vector<TableWarning> out;
+  bool anyUsable = false, anyUnreadable = false;
+  for (const auto& slot : kTables) {
+    const fs::path path = folder / slot.name;
+    if (!fs::exists(fs::status(path, ec))) continue;  // a missing list is simply empty
+    try {
+      const auto table = LoadTable(path);
+      switch (table->encoding) {
+        case TableEncoding::Utf8: out.push_back({TableWarning::kUtf8, path, {}}); continue;
+        case TableEncoding::Utf16BE: out.push_back({TableWarning::kUtf16BE, path, {}}); continue;
+        case TableEncoding::Unknown: out.push_back({TableWarning::kNotUtf16, path, {}}); continue;
+        case TableEncoding::Utf16LE: break;
+      }
+      const bool usable = slot.flagTwo ? !table->rows(slot.minFields, {u"1", u"2"}).empty()
+                                       : !table->rows(slot.minFields).empty();
+      if (usable)
+        anyUsable = true;
+      else
+        out.push_back({TableWarning::kNoUsableRow, path, {}});
+    } catch (const TableError& e) {
+      out.push_back({TableWarning::kUnreadable, path, e.reason()});
+      anyUnreadable = true;  // the conversion stops on it instead
+    }
+  }
+  if (!anyUsable && !anyUnreadable) out.push_back({TableWarning::kNoLists, folder, {}});
+  return out;
+}
+
+bool RunsWithoutLists(const std::vector<TableWarning>& warnings) {
+  for (const auto& w : warnings)
+    if (w.kind == TableWarning::kNoFolder || w.kind == TableWarning::kNoLists) return true;
+  return false;
+}
+
+std::string TableWarningText(const TableWarning& w) {
+  const std::string p = w.path.string();
+  switch (w.kind) {
+    case TableWarning::kNoFolder: return p + ": no such folder of word lists; conversions run without the lists";
+    case TableWarning::kNoLists: return p + ": no usable word list in this folder; conversions run without the lists";
+    case TableWarning::kNoUsableRow: return p + ": the list has no usable row";
+    case TableWarning::kUtf8: return p + ": the list is saved as UTF-8, not UTF-16LE; its rows are not read";
+    case TableWarning::kUtf16BE: return p + ": the list is saved as UTF-16BE, not UTF-16LE; its rows are not read";
+    case TableWarning::kNotUtf16: return p + ": the list is not UTF-16LE text; its rows are not read";
+    case TableWarning::kUnreadable: return p + ": " + w.reason;
+  }
+  return p;
+}
+
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+  std::string name = path.string() + ".XXXXXX";
+  // mkstemp creates the file with O_CREAT | O_EXCL under a name no one could
+  // have guessed: a link or file planted there makes it pick another name.
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) throw TableError(path, reasonOf(errno, "cannot create a temporary file"));
+  const auto fail = [&](int err, const char* fallback, bool open) {
+    if (open) ::close(fd);
+    ::unlink(name.c_str());
+    throw TableError(path, reasonOf(err, fallback));
+  };
+  struct stat old {};
+  mode_t perms;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    perms = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    perms = static_cast<mode_t>(mode) & ~mask;
+  }
+  if (::fchmod(fd, perms) != 0) fail(errno, "cannot set the permissions", true);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "write error", true);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) fail(errno, "cannot flush the file to disk", true);
+  if (::close(fd) != 0) fail(errno, "write error", false);
+  if (::rename(name.c_str(), path.c_str()) != 0) fail(errno, "cannot replace the file", false);
+  // The rename itself is on disk only once the folder is.
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
 }
 
 }  // namespace sorimal

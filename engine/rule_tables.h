@@ -34,10 +34,22 @@ class TableError : public std::runtime_error {
 
 using Row = std::vector<std::u16string>;
 
+// How the bytes of a list file look. Lists are UTF-16LE; a file saved in
+// another encoding reads as garbage, so it is recognised and named.
+enum class TableEncoding { Utf16LE, Utf8, Utf16BE, Unknown };
+TableEncoding DetectTableEncoding(std::string_view bytes);
+
+// The largest list file that is read (16 MiB). The largest shipped list is
+// under 30 KB; a list of half a million entries still fits. A file above it
+// is refused with a TableError naming it: parsed, a list takes about 16 times
+// its size in memory.
+inline constexpr uintmax_t kTableSizeLimit = uintmax_t{16} << 20;
+
 // One version of one list file: every line split into fields.
 struct ParsedTable {
   std::vector<Row> lines;
   uint64_t generation = 0;  // unique per parse; 0 for a missing file
+  TableEncoding encoding = TableEncoding::Utf16LE;
 
   // The enabled rows: at least minFields fields, field 1 one of the flags.
   std::vector<const Row*> rows(size_t minFields, std::initializer_list<std::u16string_view> flags = {u"1"}) const;
@@ -127,5 +139,34 @@ extern std::filesystem::path WiToIFile, KRspecialFile, TempProtectFile, RieulGok
 // The file names of the 22 lists, in the order above.
 const std::vector<std::string>& TableFileNames();
 void SetTableFolder(const std::filesystem::path& folder);
+
+// What is wrong with the lists in a folder, looked at once per run so that
+// conversions never quietly go on without them.
+struct TableWarning {
+  enum Kind {
+    kNoFolder,     // path: the folder, which is missing or not a folder
+    kNoLists,      // path: the folder, which holds none of the 22 lists
+    kNoUsableRow,  // path: a list with no row its rule would use
+    kUtf8,         // path: a list saved as UTF-8
+    kUtf16BE,      // path: a list saved as UTF-16BE
+    kNotUtf16,     // path: a list that is not UTF-16LE text
+    kUnreadable,   // path: a list that cannot be read; reason says why
+  };
+  Kind kind;
+  std::filesystem::path path;
+  std::string reason;
+};
+std::vector<TableWarning> CheckTableFolder(const std::filesystem::path& folder);
+// True when the warnings mean that no list is in use at all.
+bool RunsWithoutLists(const std::vector<TableWarning>& warnings);
+// The warning as one English sentence naming the file (the command line).
+std::string TableWarningText(const TableWarning& w);
+
+// Writes bytes to path as a whole: to a new temporary file beside it (created
+// exclusively, so a planted file or link is never written through), flushed
+// to disk, then renamed over path, which itself is replaced, not followed if
+// it is a link. A failure leaves the old file and throws TableError. The new
+// file keeps the old one's permissions, or gets mode (less the umask).
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0666);
 
 }  // namespace sorimal

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "rule_tables.h"
 #include "test_support.h"
 #include "utf.h"
 
@@ -38,9 +39,15 @@ class CliTest : public ::testing::Test {
   // Runs the binary with the given arguments and standard input; the word
   // lists come from tables_ unless the arguments name others. The user's
   // data folder is appData_, empty unless a test fills it.
-  CliResult Cli(const std::vector<std::string>& args, const std::string& input = "", bool ownTables = true) {
+  // A list whose one row matches nothing the tests convert: the folder is
+  // a folder of lists, and the command line has nothing to warn about.
+  void SetUp() override { WriteTable(tables_ / "KRspecial.txt", {u"1,zzqqzz,zzqqzz"}); }
+
+  // prefix goes before the command (a ulimit).
+  CliResult Cli(const std::vector<std::string>& args, const std::string& input = "", bool ownTables = true,
+                const std::string& prefix = "") {
     std::ofstream(tmp_ / "in", std::ios::binary) << input;
-    std::string cmd = "APPDATA=" + Quote(appData_.path().string()) + " " + Quote(SORIMAL_CLI_PATH);
+    std::string cmd = prefix + "APPDATA=" + Quote(appData_.path().string()) + " " + Quote(SORIMAL_CLI_PATH);
     if (ownTables) cmd += " --tables " + Quote(tables_.path().string());
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " <" + Quote((tmp_ / "in").string()) + " >" + Quote((tmp_ / "out").string()) + " 2>" +
@@ -164,10 +171,128 @@ TEST_F(CliTest, ShippedListsAreFoundByDefault) {
   EXPECT_EQ(r.out, "궁물\n");
 }
 
-TEST_F(CliTest, MissingTableFolderMeansEmptyLists) {
-  const CliResult r = Cli({"--tables", (tmp_ / "nowhere").string(), "--field", "reading", "국물"}, "", false);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "궁물\n");
+TEST_F(CliTest, TablesMustNameAFolder) {
+  const std::string missing = (tmp_ / "nowhere").string(), file = (tables_ / "KRspecial.txt").string();
+  const struct {
+    std::string tables, err;
+  } kCases[] = {
+      {missing, "sorimal-cli: error: --tables " + missing + ": no such folder\n"},
+      {file, "sorimal-cli: error: --tables " + file + ": not a folder\n"},
+  };
+  for (const auto& c : kCases) {
+    const CliResult r = Cli({"--tables", c.tables, "값이"}, "", false);
+    EXPECT_EQ(r.status, 1) << c.tables;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// Lists that are there but give nothing are named once per run, before any
+// conversion; the conversions go on.
+TEST_F(CliTest, WarnsOnceAboutListsThatGiveNothing) {
+  auto bytes = [](std::u16string_view text, bool bigEndian) {
+    std::string b;
+    for (char16_t c : text) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      b += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return b;
+  };
+  const std::u16string row = u"1,이\r\n";
+  const struct {
+    std::string what, file, warning;
+  } kCases[] = {
+      {"UTF-8", "\xEF\xBB\xBF" "1,이\r\n", "the list is saved as UTF-8, not UTF-16LE; its rows are not read"},
+      {"UTF-8 without a mark", "0,particles\n1,이\n",
+       "the list is saved as UTF-8, not UTF-16LE; its rows are not read"},
+      {"UTF-16BE", "\xFE\xFF" + bytes(row, true),
+       "the list is saved as UTF-16BE, not UTF-16LE; its rows are not read"},
+      {"UTF-16BE without a mark", bytes(row, true),
+       "the list is saved as UTF-16BE, not UTF-16LE; its rows are not read"},
+      {"8-bit Korean", "1,\xC0\xCC\r\n", "the list is not UTF-16LE text; its rows are not read"},
+      {"empty", "", "the list has no usable row"},
+      {"only comments and short rows", "\xFF\xFE" + bytes(u"0,이\r\n1\r\n", false), "the list has no usable row"},
+  };
+  for (const auto& c : kCases) {
+    TempDir lists;
+    WriteTable(lists / "KRspecial.txt", {u"1,zzqqzz,zzqqzz"});
+    std::ofstream(lists / "JyosiGobi.txt", std::ios::binary) << c.file;
+    const CliResult r = Cli({"--tables", lists.path().string(), "--field", "reading"}, "값이\n값이\n", false);
+    EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err, "sorimal-cli: warning: " + (lists / "JyosiGobi.txt").string() + ": " + c.warning + "\n");
+    EXPECT_EQ(r.out, "가비\n가비\n") << c.what;  // read as if the list were not there
+  }
+  // The same list as UTF-16LE: read, and nothing to say.
+  TempDir good;
+  WriteTable(good / "JyosiGobi.txt", {u"1,이"});
+  const CliResult r = Cli({"--tables", good.path().string(), "--field", "reading", "값이"}, "", false);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "갑씨\n");
+
+  // A folder with no list at all.
+  TempDir empty;
+  const CliResult none = Cli({"--tables", empty.path().string(), "값이"}, "", false);
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.err, "sorimal-cli: warning: " + empty.path().string() +
+                          ": no usable word list in this folder; conversions run without the lists\n");
+}
+
+// Tabs, line breaks and backslashes in a field would shift the columns.
+TEST_F(CliTest, TabSeparatedFieldsAreEscaped) {
+  const CliResult r = Cli({"--whole"}, "a\tb\\c\n국물");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a\\tb\\\\c\\n국물\ta\\tb\\\\c\\n궁물\ta\\tb\\\\c\\nkuŋmul\ta\\tb\\\\c\\nクンムㇽ\n");
+  const auto trace = Lines(Cli({"--trace", "가\t나"}).out);
+  ASSERT_EQ(trace.size(), 44u);
+  EXPECT_EQ(trace[1], "#0\t1\t原文\t가\\t나");
+  // One field alone has no columns to keep apart: as it is.
+  EXPECT_EQ(Cli({"--field", "reading", "a\tb\\"}).out, "a\tb\\\n");
+}
+
+// A list over the size limit is refused, naming the file; it is never read.
+TEST_F(CliTest, OversizedListIsRefused) {
+  const auto big = tables_ / "NInsert.txt";
+  WriteTable(big, {u"1,가,나"});
+  std::filesystem::resize_file(big, sorimal::kTableSizeLimit + 2);
+  const CliResult r = Cli({"국물"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "sorimal-cli: error: " + big.string() + ": the list is larger than 16 MiB, the most a word list may hold\n");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Under a memory limit (150 MB of address space): a runaway list stops at
+// the growth guard long before the memory runs out, and a text too large for
+// the memory gives a clear message instead of a bare allocation failure.
+TEST_F(CliTest, MemoryIsBounded) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+  const std::string limit = "ulimit -v 150000; ";
+  // Every row doubles each 가 again: 2^40 times the text without the guard.
+  WriteTable(tables_ / "KRspecial.txt", std::vector<std::u16string>(40, u"1,가,가가"));
+  std::string syllables;
+  for (int i = 0; i < 300000; ++i) syllables += "가";
+  const CliResult grown = Cli({"--field", "reading"}, syllables + "\n", true, limit);
+  EXPECT_EQ(grown.status, 1);
+  EXPECT_EQ(grown.err.rfind("sorimal-cli: error: the text grew beyond 4865536 characters", 0), 0u) << grown.err;
+
+  WriteTable(tables_ / "KRspecial.txt", {u"1,zzqqzz,zzqqzz"});
+  std::string huge;
+  for (int i = 0; i < 2000000; ++i) huge += "국물";
+  const CliResult oom = Cli({}, "국물\n" + huge + "\n", true, limit);
+  EXPECT_EQ(oom.status, 1);
+  EXPECT_EQ(oom.err, "sorimal-cli: error: line 2: out of memory while converting (the text or a word list is too "
+                     "large for the memory available)\n");
+  EXPECT_EQ(Lines(oom.out).size(), 1u);
 }
 
 TEST_F(CliTest, Errors) {

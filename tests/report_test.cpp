@@ -337,6 +337,28 @@ TEST_F(ReportTest, UnwritableTargetThrowsAndLeavesWhatWasThere) {
   EXPECT_THROW(MakeWorkFile(u"", u""), TableError);
 }
 
+// Links planted where the page goes are never written through: not at a
+// temporary name beside it, not at the page's own name (the link itself is
+// replaced). Nothing but the page is left behind.
+TEST_F(ReportTest, PlantedLinksAreNotFollowed) {
+  const fs::path victim = dir_ / "victim.txt", other = dir_ / "other.txt";
+  std::ofstream(victim) << "keep";
+  std::ofstream(other) << "keep too";
+  fs::create_symlink(victim, fs::path(WorkHTMLFile) += ".tmp");
+  FillTrace(u"국물", 38, u"궁물");
+  MakeWorkFile(u"kuŋmul", u"クンムㇽ");
+  EXPECT_EQ(Slurp(victim), "keep");
+  EXPECT_NE(ReadPage(WorkHTMLFile).find(u"궁물"), std::u16string::npos);
+
+  fs::remove(WorkHTMLFile);
+  fs::create_symlink(other, WorkHTMLFile);
+  MakeWorkFile(u"kuŋmul", u"クンムㇽ");
+  EXPECT_EQ(Slurp(other), "keep too");
+  EXPECT_FALSE(fs::is_symlink(WorkHTMLFile));
+  EXPECT_NE(ReadPage(WorkHTMLFile).find(u"궁물"), std::u16string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 4);
+}
+
 // The report of a real conversion: 국물 is read 궁물 by the main nasalization.
 TEST_F(ReportTest, ReportsAConversion) {
   TempDir tables;
@@ -355,7 +377,8 @@ TEST_F(ReportTest, ReportsAConversion) {
 // sorimal-cli --report writes the page of the last conversion of the run.
 TEST_F(ReportTest, CommandLineWritesTheLastConversion) {
   std::ofstream(dir_ / "in") << "국물\n바다\n";
-  const std::string cmd = std::string(SORIMAL_CLI_PATH) + " --tables '" + (dir_ / "none").string() + "' --report '" +
+  fs::create_directory(dir_ / "lists");
+  const std::string cmd = std::string(SORIMAL_CLI_PATH) + " --tables '" + (dir_ / "lists").string() + "' --report '" +
                           WorkHTMLFile.string() + "' < '" + (dir_ / "in").string() + "' > /dev/null 2> '" +
                           (dir_ / "err").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir_ / "err");

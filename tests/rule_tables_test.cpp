@@ -255,6 +255,73 @@ TEST_F(TableCacheTest, AFileThatCannotBeOpenedIsAnError) {
   fs::permissions(file, fs::perms::owner_all);
 }
 
+// Lists saved in another encoding are told apart, with or without a mark:
+// the zero bytes of ASCII come second in UTF-16LE and first in UTF-16BE.
+TEST(RuleTables, RecognisesTheEncodingOfAList) {
+  std::string be;
+  for (char16_t c : std::u16string(u"1,가,나\r\n")) be += std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  const struct {
+    const char* what;
+    std::string bytes;
+    TableEncoding encoding;
+  } kCases[] = {
+      {"UTF-16LE with mark", "\xFF\xFE" + Utf16le(u"1,가,나"), TableEncoding::Utf16LE},
+      {"UTF-16LE without mark", Utf16le(u"1,가,나\r\n"), TableEncoding::Utf16LE},
+      {"UTF-16LE, 가 has a zero low byte", Utf16le(u"1,가가가가,가\r\n"), TableEncoding::Utf16LE},
+      {"empty", "", TableEncoding::Utf16LE},
+      {"UTF-16BE with mark", "\xFE\xFF" + be, TableEncoding::Utf16BE},
+      {"UTF-16BE without mark", be, TableEncoding::Utf16BE},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" "1,가,나", TableEncoding::Utf8},
+      {"UTF-8 without mark", "1,가,나\r\n", TableEncoding::Utf8},
+      {"ASCII", "0,comment\n", TableEncoding::Utf8},
+      {"8-bit Korean", "1,\xB0\xA1,\xB3\xAA\r\n", TableEncoding::Unknown},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(DetectTableEncoding(c.bytes), c.encoding) << c.what;
+}
+
+TEST_F(TableCacheTest, AListOverTheSizeLimitIsRefused) {
+  WriteTable(file, {u"1,가,나"});
+  fs::resize_file(file, kTableSizeLimit);
+  EXPECT_NO_THROW(LoadTable(file));
+  fs::resize_file(file, kTableSizeLimit + 1);
+  BeginTableCheck();
+  try {
+    LoadTable(file);
+    ADD_FAILURE() << "a list over the limit was read";
+  } catch (const TableError& e) {
+    EXPECT_EQ(e.path(), file);
+    EXPECT_EQ(e.reason(), "the list is larger than 16 MiB, the most a word list may hold");
+  }
+}
+
+// A list counts as usable by the rows its own rule takes: two fields are
+// enough for some lists, and the numeral list takes rows flagged 2.
+TEST_F(TableCacheTest, FolderCheckJudgesEachListByItsOwnRows) {
+  const struct {
+    const char* name;
+    std::u16string row;
+    bool usable;
+  } kCases[] = {
+      {"JyosiGobi.txt", u"1,이", true},    {"KRspecial.txt", u"1,가", false},
+      {"KoyuSusi.txt", u"2,1,한", true},   {"NInsert.txt", u"2,가,나", false},
+      {"VowelWord.txt", u"0,옷", false},   {"HFstNeedHada.txt", u"1,간편하다", true},
+  };
+  for (const auto& c : kCases) {
+    TempDir lists;
+    WriteTable(lists / c.name, {u"0,comment", c.row});
+    const auto warnings = CheckTableFolder(lists.path());
+    if (c.usable) {
+      EXPECT_TRUE(warnings.empty()) << c.name;
+    } else {
+      ASSERT_EQ(warnings.size(), 2u) << c.name;
+      EXPECT_EQ(warnings[0].kind, TableWarning::kNoUsableRow);
+      EXPECT_EQ(warnings[0].path, lists / c.name);
+      EXPECT_TRUE(RunsWithoutLists(warnings)) << c.name;
+    }
+  }
+  EXPECT_TRUE(RunsWithoutLists(CheckTableFolder(dir / "missing")));
+}
+
 TEST_F(TableCacheTest, HostileFilesParseWithoutCrashing) {
   std::mt19937 rng(4242);
   for (int round = 0; round < 50; ++round) {

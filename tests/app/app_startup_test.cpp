@@ -1,9 +1,14 @@
 // Start-up: folders, the once-per-version copy of the shipped data, the
 // settings file, the window's place, and the single running instance.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -25,6 +30,10 @@ class StartupTest : public QObject {
  private slots:
   void firstStartInstallsDataAndMarker();
   void sameVersionCopiesNothingNewVersionCopiesAgain();
+  void installedFolderIsTheUserFolder_data();
+  void installedFolderIsTheUserFolder();
+  void shippedFileThatCannotBeReadLeavesTheUsersCopy();
+  void listWarningsAndStatus();
   void leafFileNames_data();
   void leafFileNames();
   void folderThatCannotBeMadeIsReported();
@@ -33,9 +42,13 @@ class StartupTest : public QObject {
   void settingsThatCannotBeWritten();
   void settingsFiles_data();
   void settingsFiles();
+  void settingsThatAreNotAPlainSmallFile_data();
+  void settingsThatAreNotAPlainSmallFile();
   void windowPlace_data();
   void windowPlace();
   void secondInstanceEndsAtOnce();
+  void lockNoLiveInstanceHolds_data();
+  void lockNoLiveInstanceHolds();
 };
 
 void StartupTest::firstStartInstallsDataAndMarker() {
@@ -61,9 +74,11 @@ void StartupTest::firstStartInstallsDataAndMarker() {
 
 void StartupTest::sameVersionCopiesNothingNewVersionCopiesAgain() {
   Sandbox box;
+  WriteList(box.prog() + "/Tbl/NInsert.txt", QStringLiteral("1,\"솜 이불\",솜니불\r\n"));
   { UMainFrm first; }
   const QString edited = QStringLiteral("1,국물,국물\r\n");
   WriteList(box.tbl() + "/KRspecial.txt", edited);
+  WriteList(box.tbl() + "/Mine.txt", edited);  // a list of the user's own
   WriteText(box.prog() + "/Sys/added.html", "<p>");
 
   { UMainFrm second; }
@@ -72,12 +87,113 @@ void StartupTest::sameVersionCopiesNothingNewVersionCopiesAgain() {
   QCOMPARE(list.size(), 2 + 2 * edited.size());
   list.close();
   QVERIFY(!QFile::exists(box.sys() + "/added.html"));
+  QCoreApplication::processEvents();
+  QCOMPARE(box.warnings, QStringList());
 
-  // A new version (its marker is not there) installs again, over the edits.
+  // A new version (its marker is not there) installs again, over the edits,
+  // after keeping the edited list (and only that) in a dated folder beside
+  // the lists; the window says where, once.
+  const QByteArray before = [&] {
+    QFile f(box.tbl() + "/KRspecial.txt");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
   QFile::remove(box.sys() + "/Leaf320.txt");
-  { UMainFrm third; }
+  {
+    UMainFrm third;
+    QTRY_COMPARE(box.warnings.size(), 1);
+  }
   QVERIFY(QFile::exists(box.sys() + "/added.html"));
   QVERIFY(QFileInfo(box.tbl() + "/KRspecial.txt").size() != 2 + 2 * edited.size());
+  const QStringList backups =
+      QDir(box.appData() + "/Tessolar/Sorimal").entryList({"Tbl.backup-*"}, QDir::Dirs, QDir::Name);
+  QCOMPARE(backups.size(), 1);
+  QVERIFY2(QRegularExpression("^Tbl\\.backup-\\d{8}-\\d{6}$").match(backups[0]).hasMatch(), qPrintable(backups[0]));
+  const QString backup = box.appData() + "/Tessolar/Sorimal/" + backups[0];
+  QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{"KRspecial.txt"});
+  QFile kept(backup + "/KRspecial.txt");
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), before);
+  QCOMPARE(box.warnings, QStringList{BackupNotice(backup)});
+  QVERIFY(box.warnings[0].contains(QDir::toNativeSeparators(backup)));
+  QVERIFY(QFile::exists(box.tbl() + "/Mine.txt"));
+  QVERIFY(QFile::exists(box.sys() + "/Leaf320.txt"));
+}
+
+// The user's folders are the installed ones (the same folder, or links to
+// it): installing copies nothing onto itself and deletes nothing.
+void StartupTest::installedFolderIsTheUserFolder_data() {
+  QTest::addColumn<bool>("linked");
+  QTest::newRow("APPDATA equal to PROGRAMFILES") << false;
+  QTest::newRow("user folders linked to the installed ones") << true;
+}
+
+void StartupTest::installedFolderIsTheUserFolder() {
+  QFETCH(bool, linked);
+  Sandbox box;
+  if (linked) {
+    QVERIFY(QDir(box.sys()).removeRecursively() && QDir(box.tbl()).removeRecursively());
+    QVERIFY(QFile::link(box.prog() + "/Sys", box.sys()));
+    QVERIFY(QFile::link(box.prog() + "/Tbl", box.tbl()));
+  } else {
+    qputenv("PROGRAMFILES", box.appData().toLocal8Bit());
+    SetFolderVars();
+    WriteText(box.sys() + "/banebo3.css", "p { margin: 0 }\n");
+    WriteList(box.tbl() + "/KRspecial.txt", QStringLiteral("1,밥보,밥뽀\r\n"));
+  }
+  const qint64 listSize = QFileInfo(box.tbl() + "/KRspecial.txt").size();
+  QVERIFY(listSize > 2);
+  { UMainFrm window; }
+  QCOMPARE(ReadText(box.sys() + "/banebo3.css"), QStringLiteral("p { margin: 0 }\n"));
+  QCOMPARE(QFileInfo(box.tbl() + "/KRspecial.txt").size(), listSize);
+  QVERIFY(QFile::exists(box.sys() + "/Leaf320.txt"));
+  QCOMPARE(QDir(box.tbl()).entryList(QDir::Files).size(), 1);  // no temporary file left
+}
+
+// One shipped list cannot be read during an upgrade: the user's copy of it
+// stays, the others are installed, the marker is not written (so the next
+// start tries again) and the window names the file.
+void StartupTest::shippedFileThatCannotBeReadLeavesTheUsersCopy() {
+  Sandbox box;
+  { UMainFrm first; }
+  const QString mine = QStringLiteral("1,\"솜 이불\",솜니불\r\n"), shipped = QStringLiteral("1,밥보,밥뽀\r\n1,국,국\r\n");
+  WriteList(box.tbl() + "/NInsert.txt", mine);
+  QVERIFY(QFile::link(box.prog() + "/Tbl/gone.txt", box.prog() + "/Tbl/NInsert.txt"));
+  WriteList(box.prog() + "/Tbl/KRspecial.txt", shipped);
+  QFile::remove(box.sys() + "/Leaf320.txt");
+  {
+    UMainFrm second;
+    QTRY_VERIFY(!box.warnings.isEmpty());
+  }
+  QCOMPARE(QFileInfo(box.tbl() + "/NInsert.txt").size(), 2 + 2 * mine.size());
+  QCOMPARE(QFileInfo(box.tbl() + "/KRspecial.txt").size(), 2 + 2 * shipped.size());
+  QVERIFY(!QFile::exists(box.sys() + "/Leaf320.txt"));
+  QVERIFY2(box.warnings.join('\n').contains(QDir::toNativeSeparators(box.tbl() + "/NInsert.txt")),
+           qPrintable(box.warnings.join('\n')));
+}
+
+// The window names a list that gives nothing, once, and its title shows
+// when it converts without any list.
+void StartupTest::listWarningsAndStatus() {
+  Sandbox box;
+  WriteText(box.prog() + "/Tbl/KRspecial.txt", "1,밥보,밥뽀\r\n");  // UTF-8
+  {
+    UMainFrm window;
+    QTRY_COMPARE(box.warnings.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(box.warnings.size(), 1);
+    const QString list = QDir::toNativeSeparators(box.tbl() + "/KRspecial.txt");
+    QVERIFY2(box.warnings[0].contains(list) && box.warnings[0].contains("UTF-8"), qPrintable(box.warnings[0]));
+    QVERIFY2(box.warnings[0].contains("単語リストなしで変換します"), qPrintable(box.warnings[0]));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Sorimal（単語リストなし）"));
+    // Mended while the window runs: the next conversion reads it, and the
+    // title says so.
+    WriteList(box.tbl() + "/KRspecial.txt", QStringLiteral("1,밥보,밥뽀\r\n"));
+    window.Convert();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Sorimal"));
+  }
+  QCOMPARE(TableWarningMessages({{TableWarning::kUtf16BE, "/x/NInsert.txt", {}}}),
+           QStringList{"単語リストがUTF-16BEで保存されているため、読み込めません。UTF-16LEで保存してください。\n"
+                       "/x/NInsert.txt"});
 }
 
 void StartupTest::leafFileNames_data() {
@@ -106,9 +222,9 @@ void StartupTest::folderThatCannotBeMadeIsReported() {
   const QString base = QDir::toNativeSeparators(box.appData() + "/blocked/Tessolar/Sorimal");
   QCOMPARE(box.warnings, (QStringList{base + QDir::separator() + "Sysが作れませんでした。",
                                       base + QDir::separator() + "Tblが作れませんでした。"}));
-  // Start-up goes on; the lists are simply missing.
+  // Start-up goes on; the lists are missing, and the title says so.
   UMainFrm window;
-  QCOMPARE(window.windowTitle(), QStringLiteral("Sorimal"));
+  QCOMPARE(window.windowTitle(), QStringLiteral("Sorimal（単語リストなし）"));
 }
 
 void StartupTest::foldersWithoutEnvironment() {
@@ -241,6 +357,35 @@ void StartupTest::settingsFiles() {
   QCOMPARE(changedSettings(), changed);
 }
 
+// A settings file that is no plain file or is too big: the start values
+// are used, the start neither stops nor hangs, and the file is left alone.
+void StartupTest::settingsThatAreNotAPlainSmallFile_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("link to an endless device") << "device";
+  QTest::newRow("named pipe") << "fifo";
+  QTest::newRow("over 64 KiB") << "large";
+}
+
+void StartupTest::settingsThatAreNotAPlainSmallFile() {
+  QFETCH(QString, kind);
+  Sandbox box;
+  InitEngine();
+  InitWindowVars();
+  const QByteArray path = QFile::encodeName(RngFilePath());
+  if (kind == "device") QVERIFY(QFile::link("/dev/zero", RngFilePath()));
+  if (kind == "fifo") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+  if (kind == "large") WriteText(RngFilePath(), "KanaCorrect,4\n" + QByteArray(70000, ' '));
+  ReadRngFile();
+  QCOMPARE(changedSettings(), QString());
+  KanaCorrect = 5;
+  if (kind != "large") {
+    QVERIFY(!WriteRngFile());
+    struct stat st {};
+    QCOMPARE(::lstat(path.constData(), &st), 0);
+    QVERIFY(kind == "device" ? S_ISLNK(st.st_mode) : S_ISFIFO(st.st_mode));
+  }
+}
+
 void StartupTest::windowPlace_data() {
   QTest::addColumn<int>("left");
   QTest::addColumn<int>("top");
@@ -270,13 +415,14 @@ void StartupTest::secondInstanceEndsAtOnce() {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_RUNTIME_DIR", runtime.path());
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  const QString lock = runtime.path() + "/sorimal.lock";
+  const QString lock = runtime.path() + "/sorimal.lock", socket = runtime.path() + "/sorimal.socket";
 
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(SORIMAL_APP_PATH, {});
   QVERIFY(first.waitForStarted());
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock) && QFile::exists(box.sys() + "/Leaf320.txt"), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) && QFile::exists(box.sys() + "/Leaf320.txt"), 20000);
+  QVERIFY(QFile::exists(lock));
 
   QProcess second;
   second.setProcessEnvironment(env);
@@ -286,6 +432,13 @@ void StartupTest::secondInstanceEndsAtOnce() {
   QCOMPARE(second.exitCode(), 0);
   QCOMPARE(first.state(), QProcess::Running);
 
+  // What a later start asks of the running window: to come to the front.
+  QLocalSocket ask;
+  ask.connectToServer(socket);
+  QVERIFY(ask.waitForConnected(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(ask.canReadLine(), 10000);
+  QCOMPARE(ask.readLine(), QByteArray("shown\n"));
+
   // A lock left by a program that was killed does not keep the next one out.
   first.kill();
   QVERIFY(first.waitForFinished(10000));
@@ -294,9 +447,46 @@ void StartupTest::secondInstanceEndsAtOnce() {
   third.setProcessEnvironment(env);
   third.start(SORIMAL_APP_PATH, {});
   QVERIFY(third.waitForStarted());
-  QVERIFY(!third.waitForFinished(1500));
+  QTRY_VERIFY_WITH_TIMEOUT(ReadText(lock).startsWith(QString::number(third.processId()) + "\n") ||
+                               third.state() != QProcess::Running,
+                           20000);
+  QCOMPARE(third.state(), QProcess::Running);
   third.kill();
   third.waitForFinished(10000);
+}
+
+// A lock file that no live instance of the program holds is taken over:
+// the program starts, takes the lock and listens for later starts.
+void StartupTest::lockNoLiveInstanceHolds_data() {
+  QTest::addColumn<QByteArray>("content");
+  const QByteArray host = QSysInfo::machineHostName().toUtf8();
+  QTest::newRow("empty (a crash between create and write)") << QByteArray();
+  QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n");
+  QTest::newRow("another host") << QByteArray("1\nsorimal\nelsewhere.invalid\n");
+  QTest::newRow("a process that is gone") << "999999999\nsorimal\n" + host + "\n";
+  QTest::newRow("a process of another program") << "1\nsorimal\n" + host + "\n";
+}
+
+void StartupTest::lockNoLiveInstanceHolds() {
+  QFETCH(QByteArray, content);
+  Sandbox box;
+  QTemporaryDir runtime;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString lock = runtime.path() + "/sorimal.lock";
+  WriteText(lock, content);
+
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.start(SORIMAL_APP_PATH, {});
+  QVERIFY(app.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(
+      QFile::exists(runtime.path() + "/sorimal.socket") || app.state() != QProcess::Running, 20000);
+  QCOMPARE(app.state(), QProcess::Running);
+  QVERIFY(ReadText(lock).startsWith(QString::number(app.processId()) + "\n"));
+  app.kill();
+  app.waitForFinished(10000);
 }
 
 QTEST_MAIN(StartupTest)
