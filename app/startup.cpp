@@ -31,27 +31,17 @@ bool NoWriteFlg = false;
 
 namespace {
 
-QString envFolder(const char* name) {
-  return QDir::fromNativeSeparators(QString::fromLocal8Bit(qgetenv(name)));
-}
-
 // The user's folders, shared with the command line (user_folders.h).
 QString userBase() { return QDir::fromNativeSeparators(QString::fromStdU16String(UserDataFolder().u16string())); }
 
-// The shipped data: below PROGRAMFILES when it is set; else share/sorimal
-// beside the installed program, or the source tree's data folder when the
-// program runs from its build folder.
+// The shipped data, found as the command line finds it (user_folders.h).
 QString findProgFolder() {
-  const QString programFiles = envFolder("PROGRAMFILES");
-  if (!programFiles.isEmpty()) return programFiles + QStringLiteral("/Tessolar/Sorimal");
-  const QStringList candidates = {
-      QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sorimal"),
-      QStringLiteral(SORIMAL_SOURCE_DATA_DIR),
-      QStringLiteral(SORIMAL_INSTALL_DATA_DIR),
-  };
-  for (const QString& c : candidates)
-    if (QFileInfo(c + QStringLiteral("/Tbl")).isDir()) return QDir::cleanPath(c);
-  return QDir::cleanPath(candidates.front());
+  const auto folder = InstalledDataFolder({
+      QCoreApplication::applicationDirPath().toStdU16String() + u"/../share/sorimal",
+      SORIMAL_SOURCE_DATA_DIR,
+      SORIMAL_INSTALL_DATA_DIR,
+  });
+  return QDir::cleanPath(QDir::fromNativeSeparators(QString::fromStdU16String(folder.u16string())));
 }
 
 void makeFolder(const QString& folder) {

@@ -132,19 +132,16 @@ long firstBadLine(const std::string& all) {
 
 namespace {
 
-// The shipped data: share/sorimal below the executable's prefix when
-// installed, else the source tree's data folder (a program run from its build
-// folder), else the configured install folder.
+// The shipped data, found as the window finds it: below PROGRAMFILES when it
+// is set, else share/sorimal below the executable's prefix when installed,
+// else the source tree's data folder (a program run from its build folder).
 fs::path installedDataFolder() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path installed = exe.parent_path().parent_path() / "share" / "sorimal";
-    if (fs::is_directory(installed / "Tbl", ec)) return installed;
-  }
-  const fs::path source(SORIMAL_SOURCE_DATA_DIR);
-  if (fs::is_directory(source / "Tbl", ec)) return source;
-  return fs::path(SORIMAL_INSTALL_DATA_DIR);
+  std::vector<fs::path> candidates;
+  if (!ec) candidates.push_back(exe.parent_path().parent_path() / "share" / "sorimal");
+  candidates.insert(candidates.end(), {SORIMAL_SOURCE_DATA_DIR, SORIMAL_INSTALL_DATA_DIR});
+  return InstalledDataFolder(candidates);
 }
 
 // A folder counts as the user's copy once it holds a word list (a .txt file);

@@ -41,4 +41,13 @@ fs::path UserDataFolder() {
 fs::path UserTableFolder() { return UserDataFolder() / "Tbl"; }
 fs::path UserSysFolder() { return UserDataFolder() / "Sys"; }
 
+fs::path InstalledDataFolder(const std::vector<fs::path>& candidates) {
+  const fs::path programFiles = env("PROGRAMFILES");
+  if (!programFiles.empty()) return programFiles / "Tessolar" / "Sorimal";
+  std::error_code ec;
+  for (const fs::path& c : candidates)
+    if (fs::is_directory(c / "Tbl", ec)) return c.lexically_normal();
+  return candidates.empty() ? fs::path() : candidates.front().lexically_normal();
+}
+
 }  // namespace sorimal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace sorimal {
 
@@ -17,5 +18,11 @@ std::filesystem::path UserDataFolder();
 // logo: UserDataFolder()/Tbl and UserDataFolder()/Sys.
 std::filesystem::path UserTableFolder();
 std::filesystem::path UserSysFolder();
+
+// The shipped data (Sys and Tbl): PROGRAMFILES/Tessolar/Sorimal when
+// PROGRAMFILES is set; else the first candidate that holds a Tbl folder
+// (beside the installed program, the source tree's data folder for a program
+// run from its build folder, the configured install folder); else the first.
+std::filesystem::path InstalledDataFolder(const std::vector<std::filesystem::path>& candidates);
 
 }  // namespace sorimal

@@ -352,6 +352,18 @@ TEST_F(CliTest, UserCopyOfTheListsIsTheDefault) {
   EXPECT_NE(help.find("the one the window uses"), std::string::npos) << help;
 }
 
+// Like the window, the command line finds the installed lists below
+// PROGRAMFILES when it is set.
+TEST_F(CliTest, InstalledListsFollowProgramFiles) {
+  TempDir programFiles;
+  const auto tbl = programFiles / "Tessolar" / "Sorimal" / "Tbl";
+  std::filesystem::create_directories(tbl);
+  WriteTable(tbl / "KRspecial.txt", {u"1,국물,국수"});
+  const std::string env = "PROGRAMFILES=" + Quote(programFiles.path().string()) + " ";
+  EXPECT_EQ(Cli({"--field", "reading", "국물"}, "", false, env).out, "국쑤\n");
+  EXPECT_NE(Cli({"--help"}, "", false, env).out.find(tbl.string()), std::string::npos);
+}
+
 TEST_F(CliTest, Version) {
   const CliResult r = Cli({"--version"});
   EXPECT_EQ(r.status, 0);
