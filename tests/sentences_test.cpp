@@ -115,6 +115,10 @@ TEST_F(SentenceTest, WordsEndingInWi) {
           {u"다음 강의 자료를 보세요.", "다음 강이 자료를 보세요."},
           {u"강의 자료를 내려받으세요.", "강이 자료를 내려바드세요."},
           {u"임의 값을 입력하세요.", "이미 갑쓸 임녀카세요."},
+          // -주의 after a first part that is itself read tense or kept apart
+          {u"실증주의 철학을 공부합니다.", "실쯩주이 철하글 공부함니다."},
+          {u"물질주의, 획일주의!", "물찔주이, 회길주이!"},
+          {u"제일주의", "제일주이"},
       });
 }
 
@@ -135,6 +139,27 @@ TEST_F(SentenceTest, CompoundFamilies) {
           {u"끝없는 이야기.", "끄덤는 이야기."},
           {u"버릇없이 굴지 마세요.", "버르덥씨 굴지 마세요."},
           {u"정말 맛없다!", "정말 마덥따!"},
+          {u"출장길에 올랐다.", "출짱끼레 올랃따."},
+          {u"철두철미하게 준비했다.", "철뚜철미하게 준비핻따."},
+      });
+}
+
+// A word after a final is joined to it where the sounds meet (각 한 → 가칸),
+// but a word whose own reading needs its start keeps it: a word in 의 that is
+// not the particle, and 물가, 한자 read tense only at the start of a word.
+// Sino-Korean pairs read tense stay plain where the syllables belong to two
+// words (파일 + 당 "per file", 단일 + 사용자).
+TEST_F(SentenceTest, WordsNextToAJoin) {
+  ExpectReadings(
+      {
+          {u"각 논의가 끝났습니다.", "강노니가 끈낟씀니다."},
+          {u"첫 회의는 언제입니까?", "처퇴이는 언제임니까?"},
+          {u"전국 물가가 올랐습니다.", "전국 물까가 올랃씀니다."},
+          {u"각 한자의 뜻을 찾습니다.", "각 한짜에 뜨슬 찯씀니다."},
+          {u"통합 한자 확장 영역을 씁니다.", "통합 한짜 확짱 영여글 씀니다."},
+          {u"복합 문자를 입력합니다.", "보캄문짜를 임녀캄니다."},
+          {u"파일당 페이지 수를 표시합니다.", "파일당 페이지 수를 표시함니다."},
+          {u"단일사용자 모드로 실행합니다.", "다닐사용자 모드로 실행함니다."},
       });
 }
 
