@@ -157,6 +157,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   Ji_Flg = !o.noJi;
   DV_S_Flg = !o.noShortDiphthong;
   RMHTsuFlg = !o.keepInitialTsu;
+  // The step texts are composed only for the outputs that show them.
+  StepTraceFlg = o.json || o.trace || !o.report.empty();
   SetTableFolder(o.tables.empty() ? fs::path(DefaultTableFolder()) : fs::path(o.tables));
   // One snapshot of the word lists for the whole run.
   SetTableSnapshot(true);

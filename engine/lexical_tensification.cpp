@@ -26,7 +26,13 @@ void TrimFront(std::u16string& s) {
 }
 
 bool ApplyFrontPadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  output = u' ' + input;
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
+  output.clear();
+  output += u' ';
+  output += input;
   list.apply(output);
   TrimFront(output);
   return output != input;
@@ -131,6 +137,12 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
     }
     return l;
   });
+  // The jamo string goes back to the same syllables unless the text holds
+  // loose jamo of its own, so with nothing to match the input is the result.
+  if (const UnitSet* units = StepUnits(input); units && !units->mayJamo() && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   std::u16string j = FuncNew(u' ' + input);
   list.apply(j);
   output = FuncOne(j);

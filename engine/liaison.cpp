@@ -102,6 +102,10 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
     return l;
   });
 
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   std::u16string text = input + u" ";
   list.apply(text);
   if (!text.empty() && text.back() == u' ') text.pop_back();

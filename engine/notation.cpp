@@ -21,20 +21,12 @@ constexpr std::array<char16_t, 30> kTailOfCompat = {
 bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
 bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
 
-void appendKumiHan(std::u16string& out, char16_t c1) {
-  const int y = c1 - kSyllableFirst;
-  const int a = y / 588, b = (y % 588) / 28, c = (y % 588) % 28;
-  out.push_back(static_cast<char16_t>(kLeadFirst + a));
-  out.push_back(static_cast<char16_t>(kVowelFirst + b));
-  if (c != 0) out.push_back(static_cast<char16_t>(0x11A7 + c));
-}
-
 std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
   std::u16string out;
   out.reserve(s1.size() * 3);
   for (char16_t ch : s1) {
     if (isSyllable(ch))
-      appendKumiHan(out, ch);
+      AppendKumiHan(out, ch);
     else if (compatAsTail && isCompatCons(ch))
       out.push_back(getPat(ch));
     else
@@ -45,9 +37,17 @@ std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
 
 }  // namespace
 
+void AppendKumiHan(std::u16string& out, char16_t c1) {
+  const int y = c1 - kSyllableFirst;
+  const int a = y / 588, b = (y % 588) / 28, c = (y % 588) % 28;
+  out.push_back(static_cast<char16_t>(kLeadFirst + a));
+  out.push_back(static_cast<char16_t>(kVowelFirst + b));
+  if (c != 0) out.push_back(static_cast<char16_t>(0x11A7 + c));
+}
+
 std::u16string GetKumiHan(char16_t c1) {
   std::u16string out;
-  appendKumiHan(out, c1);
+  AppendKumiHan(out, c1);
   return out;
 }
 

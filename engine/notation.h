@@ -32,6 +32,8 @@ inline bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
 std::u16string FuncNew(std::u16string_view s1);
 std::u16string FuncNewPat(std::u16string_view s1);
 std::u16string GetKumiHan(char16_t c1);
+// Appends the jamo of the syllable c1 to out.
+void AppendKumiHan(std::u16string& out, char16_t c1);
 std::u16string FuncOne(std::u16string_view s1);
 std::u16string DecHangul(std::u16string_view group);
 std::u16string GetHangul(int a, int b, int c);

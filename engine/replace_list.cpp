@@ -282,6 +282,93 @@ std::vector<T> ReplaceList::Matcher::buildTable(const std::vector<uint32_t>& bfs
   return table;
 }
 
+void UnitSet::addText(std::u16string_view s) {
+  for (const char16_t c : s) {
+    add(c);
+    if (isLead(c) || isVowel(c) || isTail(c)) jamo_ = true;
+    if (isSyllable(c)) {
+      syllables_ = true;
+      const int y = c - kSyllableFirst;
+      add(static_cast<char16_t>(kLeadFirst + y / 588));
+      add(static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
+      if (y % 28) add(static_cast<char16_t>(0x11A7 + y % 28));
+    }
+  }
+}
+
+namespace {
+thread_local const std::u16string* gStepText = nullptr;
+thread_local const UnitSet* gStepUnits = nullptr;
+}  // namespace
+
+const UnitSet* StepUnits(const std::u16string& text) { return &text == gStepText ? gStepUnits : nullptr; }
+
+StepUnitsScope::StepUnitsScope(const std::u16string& text, const UnitSet& units)
+    : savedText_(gStepText), savedUnits_(gStepUnits) {
+  gStepText = &text;
+  gStepUnits = &units;
+}
+StepUnitsScope::~StepUnitsScope() {
+  gStepText = savedText_;
+  gStepUnits = savedUnits_;
+}
+
+// Two units of each find that the text must hold for the find to occur, the
+// least common ones where that can be told from the kind of unit: a trailing
+// consonant or a syllable before a leading consonant, before a vowel, before
+// the silent ㅇ, before a space (which every step's text is taken to hold).
+// Grouped by the first key: for each, the second keys of its finds.
+struct ReplaceList::Keys {
+  std::array<uint64_t, 4> first{};
+  struct Row {
+    unsigned bit;
+    std::array<uint64_t, 4> second{};
+  };
+  std::vector<Row> rows;
+
+  static int rank(char16_t c) {
+    if (isTail(c) || isSyllable(c)) return 5;
+    if (isLead(c)) return c == 0x110B ? 1 : 4;
+    if (isVowel(c)) return 3;
+    return c == u' ' ? 0 : 2;
+  }
+  static void set(std::array<uint64_t, 4>& m, unsigned bit) { m[bit >> 6] |= uint64_t(1) << (bit & 63); }
+
+  explicit Keys(const std::vector<Replacement>& pairs) {
+    std::array<int, 256> rowOf;
+    rowOf.fill(-1);
+    for (const Replacement& p : pairs) {
+      if (p.find.empty()) continue;
+      char16_t a = p.find[0];
+      for (const char16_t c : p.find)
+        if (rank(c) > rank(a)) a = c;
+      char16_t b = a;
+      for (const char16_t c : p.find)
+        if ((c & 0xFF) != (a & 0xFF) && (b == a || rank(c) > rank(b))) b = c;
+      const unsigned bitA = a & 0xFF, bitB = b & 0xFF;
+      set(first, bitA);
+      if (rowOf[bitA] < 0) {
+        rowOf[bitA] = static_cast<int>(rows.size());
+        rows.push_back({bitA, {}});
+      }
+      set(rows[size_t(rowOf[bitA])].second, bitB);
+    }
+  }
+};
+
+const ReplaceList::Keys& ReplaceList::keys() const {
+  if (!keys_) keys_ = std::make_unique<Keys>(pairs_);
+  return *keys_;
+}
+
+bool ReplaceList::mayMatch(const UnitSet& units) const {
+  const Keys& k = keys();
+  if (!units.intersects(k.first)) return false;
+  for (const Keys::Row& r : k.rows)
+    if (units.hasBit(r.bit) && units.intersects(r.second)) return true;
+  return false;
+}
+
 ReplaceList::ReplaceList() = default;
 ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)) {}
 ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs) {}
@@ -292,6 +379,7 @@ ReplaceList::~ReplaceList() = default;
 void ReplaceList::add(std::u16string find, std::u16string rep) {
   pairs_.push_back({std::move(find), std::move(rep)});
   matcher_.reset();
+  keys_.reset();
 }
 
 bool ReplaceList::applyNaive(std::u16string& text) const {
@@ -394,12 +482,18 @@ ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u
 
 bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
   output = input;
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) return false;
   // Nothing replaced means nothing changed; only a replacement can have
   // written the text back as it was.
   return list.apply(output) && output != input;
 }
 
 bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+  // With nothing to match, taking the padding away again gives the input.
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   output.clear();
   output.reserve(input.size() + 2);
   output += u' ';

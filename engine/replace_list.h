@@ -8,6 +8,8 @@
 // applied from two threads before it has been applied once.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,6 +22,52 @@ namespace sorimal {
 struct Replacement {
   std::u16string find;
   std::u16string rep;
+};
+
+// Which code units a text may contain, as 256 bits indexed by the low byte of
+// each unit: every jamo has a bit of its own, other units share. A set that
+// says "absent" is sure; "present" may be a neighbour's bit.
+class UnitSet {
+ public:
+  void clear() {
+    bits_ = {};
+    syllables_ = jamo_ = false;
+  }
+  void add(char16_t c) { bits_[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63); }
+  // Every unit of s, and for a precomposed syllable its jamo as well, so that
+  // the set also covers the jamo string of s.
+  void addText(std::u16string_view s);
+  // False when no text given to addText held a precomposed syllable, or a
+  // leading consonant, vowel or trailing consonant of its own.
+  bool maySyllable() const { return syllables_; }
+  bool mayJamo() const { return jamo_; }
+  bool has(char16_t c) const { return (bits_[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
+  bool hasBit(unsigned bit) const { return (bits_[bit >> 6] >> (bit & 63)) & 1; }
+  bool intersects(const std::array<uint64_t, 4>& mask) const {
+    return ((bits_[0] & mask[0]) | (bits_[1] & mask[1]) | (bits_[2] & mask[2]) | (bits_[3] & mask[3])) != 0;
+  }
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+  bool syllables_ = false, jamo_ = false;
+};
+
+// While the driver runs a step it publishes what it knows of the step's text:
+// StepUnits(input) gives the units of input (with a space, which rules add as
+// padding, and the jamo of its syllables) when input is that text, and nullptr
+// for any other string. Every step of a cascade shares the one set, which the
+// driver computes again only after a step changed the text.
+const UnitSet* StepUnits(const std::u16string& text);
+class StepUnitsScope {
+ public:
+  StepUnitsScope(const std::u16string& text, const UnitSet& units);
+  ~StepUnitsScope();
+  StepUnitsScope(const StepUnitsScope&) = delete;
+  StepUnitsScope& operator=(const StepUnitsScope&) = delete;
+
+ private:
+  const std::u16string* savedText_;
+  const UnitSet* savedUnits_;
 };
 
 class ReplaceList {
@@ -38,16 +86,23 @@ class ReplaceList {
 
   // Applies every pair in order; true when any occurrence was replaced.
   bool apply(std::u16string& text) const;
+  // False when no pair can occur in a text whose units are in `units`: then
+  // apply would change nothing, since a pair can only meet what an earlier
+  // pair wrote once that one has matched.
+  bool mayMatch(const UnitSet& units) const;
   // The same result by the plain loop, one ReplaceAll per pair (the yardstick
   // for tests and benchmarks).
   bool applyNaive(std::u16string& text) const;
 
  private:
   struct Matcher;
+  struct Keys;
+  const Keys& keys() const;
   bool applyPiece(std::u16string& text, size_t reserved) const;
   bool applyChunked(std::u16string& text) const;
   std::vector<Replacement> pairs_;
   mutable std::unique_ptr<Matcher> matcher_;
+  mutable std::unique_ptr<Keys> keys_;
 };
 
 // A fixed list written in the jamo() shorthand of notation.h, one

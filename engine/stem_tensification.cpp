@@ -100,6 +100,11 @@ ReplaceList BuildRpRTList(const Tables& t) {
 bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+  // Doubling the spaces and halving them again gives the input back.
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   std::u16string text = DoubleSpaces(u" " + input + u" ");
   list.apply(text);
   ReplaceStr(text, u"  ", u" ");
@@ -119,13 +124,17 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
   static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   std::u16string text = u" " + input + u" ";
   for (size_t pos = text.find(balp); pos != std::u16string::npos; pos = text.find(balp, pos + balp.size())) {
     const size_t next = pos + balp.size();
     if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
-  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
   list.apply(text);
   TrimPadding(text);
   output = std::move(text);
