@@ -124,7 +124,6 @@ struct SharedUnits {
 bool runStep(int slot, std::u16string& text, SharedUnits& shared) {
   if (!shared.valid) {
     shared.units.clear();
-    shared.units.add(u' ');
     shared.units.addText(text);
     shared.valid = true;
   }

@@ -23,10 +23,10 @@ inline constexpr char16_t kTailFirst = 0x11A8, kTailLast = 0x11C2;
 inline constexpr char16_t kCompatConsFirst = 0x3131, kCompatConsLast = 0x314E;
 inline constexpr char16_t kCompatVowelFirst = 0x314F, kCompatVowelLast = 0x3163;
 
-inline bool isSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyllableLast; }
-inline bool isLead(char16_t c) { return c >= kLeadFirst && c <= kLeadLast; }
-inline bool isVowel(char16_t c) { return c >= kVowelFirst && c <= kVowelLast; }
-inline bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
+constexpr bool isSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyllableLast; }
+constexpr bool isLead(char16_t c) { return c >= kLeadFirst && c <= kLeadLast; }
+constexpr bool isVowel(char16_t c) { return c >= kVowelFirst && c <= kVowelLast; }
+constexpr bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
 
 // Decomposition and composition.
 std::u16string FuncNew(std::u16string_view s1);

@@ -282,18 +282,65 @@ std::vector<T> ReplaceList::Matcher::buildTable(const std::vector<uint32_t>& bfs
   return table;
 }
 
+namespace {
+
+// The class of each unit U+1100..U+11FF: leading consonants 0..18, vowels
+// 19..39, trailing consonants 40..66; the other units of that block share
+// the classes of units outside it.
+constexpr unsigned kSpaceClass = 67;
+constexpr unsigned otherClass(char16_t c) { return 68 + c % 60; }
+constexpr std::array<uint8_t, 256> kJamoClass = [] {
+  std::array<uint8_t, 256> t{};
+  for (unsigned k = 0; k < 256; ++k) {
+    const char16_t c = static_cast<char16_t>(0x1100 + k);
+    t[k] = static_cast<uint8_t>(isLead(c)    ? c - kLeadFirst
+                                : isVowel(c) ? 19 + (c - kVowelFirst)
+                                : isTail(c)  ? 40 + (c - kTailFirst)
+                                             : otherClass(c));
+  }
+  return t;
+}();
+
+}  // namespace
+
+unsigned UnitSet::classOf(char16_t c) {
+  if ((c >> 8) == 0x11) return kJamoClass[c & 0xFF];
+  return c == u' ' ? kSpaceClass : otherClass(c);
+}
+
+void UnitSet::clear() {
+  units_ = {};
+  pairs_ = {};
+  syllables_ = jamo_ = false;
+}
+
 void UnitSet::addText(std::u16string_view s) {
+  // The text as it is, between two spaces (a space may stand beside another).
+  unsigned prev = kSpaceClass;
+  addUnit(u' ', prev);
+  bool syllables = false, jamo = false;
   for (const char16_t c : s) {
-    add(c);
-    if (isLead(c) || isVowel(c) || isTail(c)) jamo_ = true;
+    addUnit(c, prev);
+    syllables |= isSyllable(c);
+    jamo |= (c >> 8) == 0x11 && kJamoClass[c & 0xFF] < kSpaceClass;
+  }
+  addPair(prev, u' ', prev);
+  syllables_ |= syllables;
+  jamo_ |= jamo;
+  if (!syllables) return;
+  // Its jamo string, where the text has syllables.
+  prev = kSpaceClass;
+  for (const char16_t c : s) {
     if (isSyllable(c)) {
-      syllables_ = true;
       const int y = c - kSyllableFirst;
-      add(static_cast<char16_t>(kLeadFirst + y / 588));
-      add(static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
-      if (y % 28) add(static_cast<char16_t>(0x11A7 + y % 28));
+      addUnit(static_cast<char16_t>(kLeadFirst + y / 588), prev);
+      addUnit(static_cast<char16_t>(kVowelFirst + (y % 588) / 28), prev);
+      if (y % 28) addUnit(static_cast<char16_t>(0x11A7 + y % 28), prev);
+    } else {
+      addPair(prev, c, prev);
     }
   }
+  addPair(prev, u' ', prev);
 }
 
 namespace {
@@ -313,18 +360,15 @@ StepUnitsScope::~StepUnitsScope() {
   gStepUnits = savedUnits_;
 }
 
-// Two units of each find that the text must hold for the find to occur, the
-// least common ones where that can be told from the kind of unit: a trailing
-// consonant or a syllable before a leading consonant, before a vowel, before
-// the silent ㅇ, before a space (which every step's text is taken to hold).
-// Grouped by the first key: for each, the second keys of its finds.
+// For each find, one pair of neighbouring units that a text must hold for the
+// find to occur in it, the least common pair where that can be told from the
+// kind of unit: a trailing consonant or a syllable before a leading consonant,
+// before a vowel, before the silent ㅇ, before a space. A find of one unit
+// needs that unit.
 struct ReplaceList::Keys {
-  std::array<uint64_t, 4> first{};
-  struct Row {
-    unsigned bit;
-    std::array<uint64_t, 4> second{};
-  };
-  std::vector<Row> rows;
+  std::array<uint64_t, 4> units{};
+  std::vector<uint16_t> pairs;  // sorted, without repeats
+  bool always = false;          // too many pairs to be worth testing
 
   static int rank(char16_t c) {
     if (isTail(c) || isSyllable(c)) return 5;
@@ -332,27 +376,25 @@ struct ReplaceList::Keys {
     if (isVowel(c)) return 3;
     return c == u' ' ? 0 : 2;
   }
-  static void set(std::array<uint64_t, 4>& m, unsigned bit) { m[bit >> 6] |= uint64_t(1) << (bit & 63); }
 
-  explicit Keys(const std::vector<Replacement>& pairs) {
-    std::array<int, 256> rowOf;
-    rowOf.fill(-1);
-    for (const Replacement& p : pairs) {
-      if (p.find.empty()) continue;
-      char16_t a = p.find[0];
-      for (const char16_t c : p.find)
-        if (rank(c) > rank(a)) a = c;
-      char16_t b = a;
-      for (const char16_t c : p.find)
-        if ((c & 0xFF) != (a & 0xFF) && (b == a || rank(c) > rank(b))) b = c;
-      const unsigned bitA = a & 0xFF, bitB = b & 0xFF;
-      set(first, bitA);
-      if (rowOf[bitA] < 0) {
-        rowOf[bitA] = static_cast<int>(rows.size());
-        rows.push_back({bitA, {}});
+  explicit Keys(const std::vector<Replacement>& pairList) {
+    for (const Replacement& p : pairList) {
+      const std::u16string& f = p.find;
+      if (f.empty()) continue;
+      if (f.size() == 1) {
+        units[(f[0] & 0xFF) >> 6] |= uint64_t(1) << (f[0] & 63);
+        continue;
       }
-      set(rows[size_t(rowOf[bitA])].second, bitB);
+      size_t best = 0;
+      for (size_t i = 1; i + 1 < f.size(); ++i)
+        if (rank(f[i]) + rank(f[i + 1]) > rank(f[best]) + rank(f[best + 1])) best = i;
+      pairs.push_back(static_cast<uint16_t>(UnitSet::pairOf(f[best], f[best + 1])));
     }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    // Testing costs a few instructions a pair; past a few hundred, a scan of
+    // a short text is as cheap.
+    always = pairs.size() > 384;
   }
 };
 
@@ -363,9 +405,9 @@ const ReplaceList::Keys& ReplaceList::keys() const {
 
 bool ReplaceList::mayMatch(const UnitSet& units) const {
   const Keys& k = keys();
-  if (!units.intersects(k.first)) return false;
-  for (const Keys::Row& r : k.rows)
-    if (units.hasBit(r.bit) && units.intersects(r.second)) return true;
+  if (k.always || units.hasAnyUnit(k.units)) return true;
+  for (const uint16_t pair : k.pairs)
+    if (units.hasPair(pair)) return true;
   return false;
 }
 

@@ -24,31 +24,45 @@ struct Replacement {
   std::u16string rep;
 };
 
-// Which code units a text may contain, as 256 bits indexed by the low byte of
-// each unit: every jamo has a bit of its own, other units share. A set that
-// says "absent" is sure; "present" may be a neighbour's bit.
+// What a text may contain: its code units (256 bits indexed by the low byte
+// of each unit, so every jamo has a bit of its own) and its pairs of
+// neighbouring units (a bit per pair of unit classes: each jamo and the space
+// is a class of its own, other units share 60 classes). A bit that is clear is
+// sure; a set bit may belong to another unit or pair. A set is made for a text
+// by addText, which covers more than the text itself: the same text with a
+// space at either end or with every space doubled, and its jamo string. These
+// are the texts the rules actually search.
 class UnitSet {
  public:
-  void clear() {
-    bits_ = {};
-    syllables_ = jamo_ = false;
-  }
-  void add(char16_t c) { bits_[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63); }
-  // Every unit of s, and for a precomposed syllable its jamo as well, so that
-  // the set also covers the jamo string of s.
+  static constexpr unsigned kClasses = 128;
+
+  void clear();
   void addText(std::u16string_view s);
-  // False when no text given to addText held a precomposed syllable, or a
+  // False when the text given to addText held no precomposed syllable, or no
   // leading consonant, vowel or trailing consonant of its own.
   bool maySyllable() const { return syllables_; }
   bool mayJamo() const { return jamo_; }
-  bool has(char16_t c) const { return (bits_[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
-  bool hasBit(unsigned bit) const { return (bits_[bit >> 6] >> (bit & 63)) & 1; }
-  bool intersects(const std::array<uint64_t, 4>& mask) const {
-    return ((bits_[0] & mask[0]) | (bits_[1] & mask[1]) | (bits_[2] & mask[2]) | (bits_[3] & mask[3])) != 0;
+  bool has(char16_t c) const { return (units_[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
+  bool hasPair(unsigned pair) const { return (pairs_[pair >> 6] >> (pair & 63)) & 1; }
+  bool hasAnyUnit(const std::array<uint64_t, 4>& mask) const {
+    return ((units_[0] & mask[0]) | (units_[1] & mask[1]) | (units_[2] & mask[2]) | (units_[3] & mask[3])) != 0;
   }
 
+  static unsigned classOf(char16_t c);
+  static unsigned pairOf(char16_t a, char16_t b) { return classOf(a) * kClasses + classOf(b); }
+
  private:
-  std::array<uint64_t, 4> bits_{};
+  void addUnit(char16_t c, unsigned& prevClass) {
+    units_[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63);
+    addPair(prevClass, c, prevClass);
+  }
+  void addPair(unsigned prevClass, char16_t c, unsigned& classOut) {
+    const unsigned k = classOf(c), pair = prevClass * kClasses + k;
+    pairs_[pair >> 6] |= uint64_t(1) << (pair & 63);
+    classOut = k;
+  }
+  std::array<uint64_t, 4> units_{};
+  std::array<uint64_t, kClasses * kClasses / 64> pairs_{};
   bool syllables_ = false, jamo_ = false;
 };
 
@@ -86,7 +100,7 @@ class ReplaceList {
 
   // Applies every pair in order; true when any occurrence was replaced.
   bool apply(std::u16string& text) const;
-  // False when no pair can occur in a text whose units are in `units`: then
+  // False when no pair can occur in a text that `units` was made for: then
   // apply would change nothing, since a pair can only meet what an earlier
   // pair wrote once that one has matched.
   bool mayMatch(const UnitSet& units) const;
