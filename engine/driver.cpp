@@ -97,7 +97,14 @@ constexpr Placeholder kPlaceholders[] = {
 // earlier conversion is left in the trace.
 template <class Display>
 void recordLazy(int slot, bool flag, Display&& display) {
-  StepName[slot] = StepSlots()[slot].title;
+  // The title is written only when it is not there yet (the first
+  // conversion, or after InitEngine cleared the trace).
+  static const auto titles = [] {
+    std::array<std::u16string_view, kStepCount> t;
+    for (int k = 0; k < kStepCount; ++k) t[k] = StepSlots()[k].title;
+    return t;
+  }();
+  if (StepName[slot] != titles[slot]) StepName[slot] = titles[slot];
   StepFlg[slot] = flag;
   if (StepTraceFlg)
     StepStr[slot] = display();
@@ -123,8 +130,7 @@ struct SharedUnits {
 // Runs slot's step on text (the result replaces it); the flag it returns.
 bool runStep(int slot, std::u16string& text, SharedUnits& shared) {
   if (!shared.valid) {
-    shared.units.clear();
-    shared.units.addText(text);
+    shared.units.assign(&text);
     shared.valid = true;
   }
   std::u16string& out = scratch();

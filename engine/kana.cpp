@@ -1,5 +1,6 @@
 #include "kana.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -104,7 +105,7 @@ void MergeSokuon(std::u16string& s) {
       {u"ンッ", u"ン"},
   });
   // Every pair holds ッ or ㇷ; most stretches of kana have neither.
-  if (s.find_first_of(u"ッㇷ") == std::u16string::npos) return;
+  if (std::none_of(s.begin(), s.end(), [](char16_t c) { return c == u'ッ' || c == u'ㇷ'; })) return;
   merges.apply(s);
 }
 

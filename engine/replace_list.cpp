@@ -308,39 +308,55 @@ unsigned UnitSet::classOf(char16_t c) {
   return c == u' ' ? kSpaceClass : otherClass(c);
 }
 
-void UnitSet::clear() {
+void UnitSet::makeUnits() const {
   units_ = {};
-  pairs_ = {};
-  syllables_ = jamo_ = false;
-}
-
-void UnitSet::addText(std::u16string_view s) {
-  // The text as it is, between two spaces (a space may stand beside another).
-  unsigned prev = kSpaceClass;
-  addUnit(u' ', prev);
-  bool syllables = false, jamo = false;
-  for (const char16_t c : s) {
-    addUnit(c, prev);
-    syllables |= isSyllable(c);
-    jamo |= (c >> 8) == 0x11 && kJamoClass[c & 0xFF] < kSpaceClass;
-  }
-  addPair(prev, u' ', prev);
-  syllables_ |= syllables;
-  jamo_ |= jamo;
-  if (!syllables) return;
-  // Its jamo string, where the text has syllables.
-  prev = kSpaceClass;
-  for (const char16_t c : s) {
+  auto add = [this](char16_t c) { units_.bits[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63); };
+  add(u' ');
+  for (const char16_t c : *text_) {
+    add(c);
     if (isSyllable(c)) {
+      units_.syllables = true;
       const int y = c - kSyllableFirst;
-      addUnit(static_cast<char16_t>(kLeadFirst + y / 588), prev);
-      addUnit(static_cast<char16_t>(kVowelFirst + (y % 588) / 28), prev);
-      if (y % 28) addUnit(static_cast<char16_t>(0x11A7 + y % 28), prev);
-    } else {
-      addPair(prev, c, prev);
+      add(static_cast<char16_t>(kLeadFirst + y / 588));
+      add(static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
+      if (y % 28) add(static_cast<char16_t>(0x11A7 + y % 28));
+    } else if ((c >> 8) == 0x11 && kJamoClass[c & 0xFF] < kSpaceClass) {
+      units_.jamo = true;
     }
   }
-  addPair(prev, u' ', prev);
+  unitsDone_ = true;
+}
+
+void UnitSet::makePairs() const {
+  pairs_ = {};
+  auto add = [this](unsigned& prev, char16_t c) {
+    const unsigned k = classOf(c), pair = prev * kClasses + k;
+    pairs_[pair >> 6] |= uint64_t(1) << (pair & 63);
+    prev = k;
+  };
+  // The text as it is, between two spaces (a space may stand beside another).
+  unsigned prev = kSpaceClass;
+  add(prev, u' ');
+  for (const char16_t c : *text_) add(prev, c);
+  add(prev, u' ');
+  // Its jamo string, where the text has syllables.
+  if (!maySyllable()) {
+    pairsDone_ = true;
+    return;
+  }
+  prev = kSpaceClass;
+  for (const char16_t c : *text_) {
+    if (isSyllable(c)) {
+      const int y = c - kSyllableFirst;
+      add(prev, static_cast<char16_t>(kLeadFirst + y / 588));
+      add(prev, static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
+      if (y % 28) add(prev, static_cast<char16_t>(0x11A7 + y % 28));
+    } else {
+      add(prev, c);
+    }
+  }
+  add(prev, u' ');
+  pairsDone_ = true;
 }
 
 namespace {
@@ -392,9 +408,9 @@ struct ReplaceList::Keys {
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    // Testing costs a few instructions a pair; past a few hundred, a scan of
-    // a short text is as cheap.
-    always = pairs.size() > 384;
+    // Testing costs a few instructions a pair; past a few dozen, a scan of a
+    // short text is as cheap.
+    always = pairs.size() > 24;
   }
 };
 

@@ -28,42 +28,54 @@ struct Replacement {
 // of each unit, so every jamo has a bit of its own) and its pairs of
 // neighbouring units (a bit per pair of unit classes: each jamo and the space
 // is a class of its own, other units share 60 classes). A bit that is clear is
-// sure; a set bit may belong to another unit or pair. A set is made for a text
-// by addText, which covers more than the text itself: the same text with a
-// space at either end or with every space doubled, and its jamo string. These
-// are the texts the rules actually search.
+// sure; a set bit may belong to another unit or pair. The set covers more
+// than the text itself: the same text with a space at either end or with
+// every space doubled, and its jamo string. These are the texts the rules
+// actually search. Each half is worked out when it is first asked for.
 class UnitSet {
  public:
   static constexpr unsigned kClasses = 128;
 
-  void clear();
-  void addText(std::u16string_view s);
-  // False when the text given to addText held no precomposed syllable, or no
-  // leading consonant, vowel or trailing consonant of its own.
-  bool maySyllable() const { return syllables_; }
-  bool mayJamo() const { return jamo_; }
-  bool has(char16_t c) const { return (units_[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
-  bool hasPair(unsigned pair) const { return (pairs_[pair >> 6] >> (pair & 63)) & 1; }
+  // The set of *text, which must keep its contents while the set is used.
+  void assign(const std::u16string* text) {
+    text_ = text;
+    unitsDone_ = pairsDone_ = false;
+  }
+  // False when the text holds no precomposed syllable, or no leading
+  // consonant, vowel or trailing consonant of its own.
+  bool maySyllable() const { return units().syllables; }
+  bool mayJamo() const { return units().jamo; }
+  bool has(char16_t c) const { return (units().bits[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
+  bool hasPair(unsigned pair) const { return (pairs()[pair >> 6] >> (pair & 63)) & 1; }
   bool hasAnyUnit(const std::array<uint64_t, 4>& mask) const {
-    return ((units_[0] & mask[0]) | (units_[1] & mask[1]) | (units_[2] & mask[2]) | (units_[3] & mask[3])) != 0;
+    const auto& u = units().bits;
+    return ((u[0] & mask[0]) | (u[1] & mask[1]) | (u[2] & mask[2]) | (u[3] & mask[3])) != 0;
   }
 
   static unsigned classOf(char16_t c);
   static unsigned pairOf(char16_t a, char16_t b) { return classOf(a) * kClasses + classOf(b); }
 
  private:
-  void addUnit(char16_t c, unsigned& prevClass) {
-    units_[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63);
-    addPair(prevClass, c, prevClass);
+  struct Units {
+    std::array<uint64_t, 4> bits{};
+    bool syllables = false, jamo = false;
+  };
+  using Pairs = std::array<uint64_t, kClasses * kClasses / 64>;
+  const Units& units() const {
+    if (!unitsDone_) makeUnits();
+    return units_;
   }
-  void addPair(unsigned prevClass, char16_t c, unsigned& classOut) {
-    const unsigned k = classOf(c), pair = prevClass * kClasses + k;
-    pairs_[pair >> 6] |= uint64_t(1) << (pair & 63);
-    classOut = k;
+  const Pairs& pairs() const {
+    if (!pairsDone_) makePairs();
+    return pairs_;
   }
-  std::array<uint64_t, 4> units_{};
-  std::array<uint64_t, kClasses * kClasses / 64> pairs_{};
-  bool syllables_ = false, jamo_ = false;
+  void makeUnits() const;
+  void makePairs() const;
+
+  const std::u16string* text_ = nullptr;
+  mutable bool unitsDone_ = false, pairsDone_ = false;
+  mutable Units units_;
+  mutable Pairs pairs_{};
 };
 
 // While the driver runs a step it publishes what it knows of the step's text:
