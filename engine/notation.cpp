@@ -192,7 +192,10 @@ bool ReplaceAllAt(std::u16string& s1, std::u16string_view sub, std::u16string_vi
   size_t pos = findFrom(text, sub, 0);
   if (pos == std::u16string::npos) return false;
   const size_t limit = reserved < gTextLimit ? gTextLimit - reserved : 0;
-  std::u16string out;
+  // The new text is built in a buffer kept from call to call, which then
+  // changes places with s1's.
+  thread_local std::u16string out;
+  out.clear();
   out.reserve(s1.size() + (rep.size() > sub.size() ? s1.size() / 4 : 0));
   size_t from = 0;
   while (pos != std::u16string::npos) {

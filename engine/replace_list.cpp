@@ -464,7 +464,10 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
   const Matcher& m = *matcher_;
   Seen& marks = seen();
   marks.begin(pairs_.size());
-  std::vector<uint32_t> heap;
+  // Kept from call to call (applyPiece does not call itself).
+  thread_local std::vector<uint32_t> heap;
+  thread_local std::vector<size_t> starts;
+  heap.clear();
   auto push = [&](uint32_t id) {
     if (!marks.mark(id)) return;
     heap.push_back(id);
@@ -473,7 +476,6 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
   m.scan(text, 0, text.size(), 0, push);
 
   bool any = false;
-  std::vector<size_t> starts;
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), std::greater<>());
     const uint32_t id = heap.back();
