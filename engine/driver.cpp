@@ -104,7 +104,7 @@ void recordLazy(int slot, bool flag, Display&& display) {
     for (int k = 0; k < kStepCount; ++k) t[k] = StepSlots()[k].title;
     return t;
   }();
-  if (StepName[slot] != titles[slot]) StepName[slot] = titles[slot];
+  if (!SameText(StepName[slot], titles[slot])) StepName[slot] = titles[slot];
   StepFlg[slot] = flag;
   if (StepTraceFlg)
     StepStr[slot] = display();

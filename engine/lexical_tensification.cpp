@@ -35,7 +35,7 @@ bool ApplyFrontPadded(const ReplaceList& list, const std::u16string& input, std:
   output += input;
   list.apply(output);
   TrimFront(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 // Field 3 of the future-attributive forms (the list's field 2 is a free
@@ -147,7 +147,7 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
   list.apply(j);
   output = FuncOne(j);
   TrimFront(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

@@ -110,7 +110,7 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
   list.apply(text);
   if (!text.empty() && text.back() == u' ') text.pop_back();
   output = std::move(text);
-  return output != input;
+  return !SameText(output, input);
 }
 
 // Reduced liaison before the vowel-initial words of the word list, written

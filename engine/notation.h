@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ constexpr bool isSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyll
 constexpr bool isLead(char16_t c) { return c >= kLeadFirst && c <= kLeadLast; }
 constexpr bool isVowel(char16_t c) { return c >= kVowelFirst && c <= kVowelLast; }
 constexpr bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
+
+// Whether a and b hold the same code units (a byte compare: much quicker than
+// comparing char16_t strings unit by unit).
+inline bool SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // Decomposition and composition.
 std::u16string FuncNew(std::u16string_view s1);

@@ -66,7 +66,7 @@ bool DelWakachi(const std::u16string& input, std::u16string& output) {
   list.apply(j);
   output = FuncOne(j);
   TrimPadding(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

@@ -54,6 +54,7 @@ struct ReplaceList::Matcher {
   std::vector<uint32_t> pages;         // 256 symbols per page
 
   std::vector<uint32_t> rootNext;   // root transition per symbol (0 = stay at root)
+  std::array<uint64_t, 4> firstLow{};  // low bytes of the units that begin a find
   std::vector<uint32_t> edgeBegin;  // per state, into edgeSym/edgeTo (size states + 1)
   std::vector<uint32_t> edgeSym;    // sorted within a state
   std::vector<uint32_t> edgeTo;
@@ -113,17 +114,16 @@ struct ReplaceList::Matcher {
   void scanWith(Step step, const std::u16string& text, size_t from, size_t to, uint32_t firstId, F& found) const {
     uint32_t s = 0;
     for (size_t i = from; i < to; ++i) {
-      uint32_t sym = symbol(text[i]);
       if (s == 0) {
         // At the root, units that begin no find are passed over without
-        // following the automaton: most of a text, for most lists.
-        while (rootNext[sym] == 0) {
+        // following the automaton: most of a text, for most lists. The low
+        // byte of a unit tells most of them apart at once.
+        while (!((firstLow[(text[i] & 0xFF) >> 6] >> (text[i] & 63)) & 1))
           if (++i == to) return;
-          sym = symbol(text[i]);
-        }
-        s = rootNext[sym];
+        s = rootNext[symbol(text[i])];
+        if (s == 0) continue;
       } else {
-        s = step(s, sym);
+        s = step(s, symbol(text[i]));
       }
       if (s < firstReporting) continue;
       for (uint32_t t = firstOut[s]; t != kNone; t = outLink[t])
@@ -139,6 +139,7 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   for (const auto& p : pairs) {
     units.insert(units.end(), p.find.begin(), p.find.end());
     maxLen = std::max(maxLen, p.find.size());
+    if (!p.find.empty()) firstLow[(p.find[0] & 0xFF) >> 6] |= uint64_t(1) << (p.find[0] & 63);
   }
   std::sort(units.begin(), units.end());
   units.erase(std::unique(units.begin(), units.end()), units.end());
@@ -410,7 +411,7 @@ struct ReplaceList::Keys {
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     // Testing costs a few instructions a pair; past a few dozen, a scan of a
     // short text is as cheap.
-    always = pairs.size() > 24;
+    always = pairs.size() > 16;
   }
 };
 
@@ -421,10 +422,7 @@ const ReplaceList::Keys& ReplaceList::keys() const {
 
 bool ReplaceList::mayMatch(const UnitSet& units) const {
   const Keys& k = keys();
-  if (k.always || units.hasAnyUnit(k.units)) return true;
-  for (const uint16_t pair : k.pairs)
-    if (units.hasPair(pair)) return true;
-  return false;
+  return k.always || units.hasAnyUnit(k.units) || units.hasAnyPair(k.pairs);
 }
 
 ReplaceList::ReplaceList() = default;
@@ -545,7 +543,7 @@ bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16str
   if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) return false;
   // Nothing replaced means nothing changed; only a replacement can have
   // written the text back as it was.
-  return list.apply(output) && output != input;
+  return list.apply(output) && !SameText(output, input);
 }
 
 bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
@@ -561,7 +559,7 @@ bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::
   output += u' ';
   list.apply(output);
   TrimPadding(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 void TrimPadding(std::u16string& text) {

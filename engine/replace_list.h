@@ -47,6 +47,13 @@ class UnitSet {
   bool mayJamo() const { return units().jamo; }
   bool has(char16_t c) const { return (units().bits[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
   bool hasPair(unsigned pair) const { return (pairs()[pair >> 6] >> (pair & 63)) & 1; }
+  // True when any of the sorted pair numbers is there.
+  bool hasAnyPair(const std::vector<uint16_t>& sorted) const {
+    const Pairs& p = pairs();
+    for (const uint16_t pair : sorted)
+      if ((p[pair >> 6] >> (pair & 63)) & 1) return true;
+    return false;
+  }
   bool hasAnyUnit(const std::array<uint64_t, 4>& mask) const {
     const auto& u = units().bits;
     return ((u[0] & mask[0]) | (u[1] & mask[1]) | (u[2] & mask[2]) | (u[3] & mask[3])) != 0;

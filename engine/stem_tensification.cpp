@@ -110,7 +110,7 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   ReplaceStr(text, u"  ", u" ");
   TrimPadding(text);
   output = std::move(text);
-  return output != input;
+  return !SameText(output, input);
 }
 
 // The word must begin with the stem and ending; more may follow (넓고요 →
@@ -138,7 +138,7 @@ bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   list.apply(text);
   TrimPadding(text);
   output = std::move(text);
-  return output != input;
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

@@ -55,7 +55,7 @@ bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
   for (size_t i = 1; i < text.size(); ++i)
     if (text[i] == kWi && text[i - 1] != u' ') text[i] = kI;
   output = FuncNew(text);
-  return output != input;
+  return !SameText(output, input);
 }
 
 // Runs after liaison, so a 예 that took over the final before it is read [에]
