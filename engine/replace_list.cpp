@@ -135,14 +135,16 @@ struct ReplaceList::Matcher {
 
 ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   // Alphabet: every code unit used by a find, numbered from 1 in code order.
-  std::vector<char16_t> units;
+  std::vector<uint64_t> used(65536 / 64, 0);
   for (const auto& p : pairs) {
-    units.insert(units.end(), p.find.begin(), p.find.end());
+    for (const char16_t c : p.find) used[c >> 6] |= uint64_t(1) << (c & 63);
     maxLen = std::max(maxLen, p.find.size());
     if (!p.find.empty()) firstLow[(p.find[0] & 0xFF) >> 6] |= uint64_t(1) << (p.find[0] & 63);
   }
-  std::sort(units.begin(), units.end());
-  units.erase(std::unique(units.begin(), units.end()), units.end());
+  std::vector<char16_t> units;
+  for (size_t w = 0; w < used.size(); ++w)
+    for (uint64_t bits = used[w]; bits; bits &= bits - 1)
+      units.push_back(static_cast<char16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
   uint32_t nextPage = 0;
   for (size_t k = 0; k < units.size(); ++k) {
     const char16_t c = units[k];
@@ -161,7 +163,8 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   for (uint32_t id = 0; id < pairs.size(); ++id)
     if (!pairs[id].find.empty()) sorted.push_back(id);
   std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    return pairs[a].find != pairs[b].find ? pairs[a].find < pairs[b].find : a < b;
+    const int c = pairs[a].find.compare(pairs[b].find);
+    return c != 0 ? c < 0 : a < b;
   });
   std::vector<uint32_t> parent{kNone}, inSym{0}, lastChild{kNone};
   std::vector<uint32_t> endState(pairs.size(), kNone);
