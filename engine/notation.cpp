@@ -22,16 +22,23 @@ bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatCons
 bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
 
 std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
-  std::u16string out;
-  out.reserve(s1.size() * 3);
+  // Written through a pointer into the largest size it can need (three jamo
+  // a syllable), cut to size at the end.
+  std::u16string out(s1.size() * 3, u'\0');
+  char16_t* o = out.data();
   for (char16_t ch : s1) {
-    if (isSyllable(ch))
-      AppendKumiHan(out, ch);
-    else if (compatAsTail && isCompatCons(ch))
-      out.push_back(getPat(ch));
-    else
-      out.push_back(ch);
+    if (isSyllable(ch)) {
+      const int y = ch - kSyllableFirst;
+      *o++ = static_cast<char16_t>(kLeadFirst + y / 588);
+      *o++ = static_cast<char16_t>(kVowelFirst + (y % 588) / 28);
+      if (y % 28) *o++ = static_cast<char16_t>(0x11A7 + y % 28);
+    } else if (compatAsTail && isCompatCons(ch)) {
+      *o++ = getPat(ch);
+    } else {
+      *o++ = ch;
+    }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -71,14 +78,16 @@ std::u16string DecHangul(std::u16string_view g) {
 // character closes the group. Only leading + vowel (+ trailing) makes a
 // syllable, every other group is copied as it is.
 std::u16string FuncOne(std::u16string_view s1) {
-  std::u16string out;
-  out.reserve(s1.size());
+  // The result is never longer than s1: written through a pointer, cut to
+  // size at the end.
+  std::u16string out(s1.size(), u'\0');
+  char16_t* o = out.data();
   const char16_t* p = s1.data();
   const char16_t* const end = p + s1.size();
   while (p < end) {
     const char16_t ch = *p;
     if (!isLead(ch) && !isVowel(ch) && !isTail(ch)) {
-      out.push_back(ch);
+      *o++ = ch;
       ++p;
       continue;
     }
@@ -86,13 +95,14 @@ std::u16string FuncOne(std::u16string_view s1) {
     while (p < end && (isVowel(*p) || isTail(*p))) ++p;
     const size_t len = static_cast<size_t>(p - g);
     if (len == 2 && isLead(g[0]) && isVowel(g[1]))
-      out.push_back(static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28));
+      *o++ = static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28);
     else if (len == 3 && isLead(g[0]) && isVowel(g[1]) && isTail(g[2]))
-      out.push_back(static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28 +
-                                          (g[2] - 0x11A7)));
+      *o++ = static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28 +
+                                   (g[2] - 0x11A7));
     else
-      out.append(g, p);
+      o = std::copy(g, p, o);
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

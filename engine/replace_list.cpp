@@ -414,7 +414,7 @@ struct ReplaceList::Keys {
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     // Testing costs a few instructions a pair; past a few dozen, a scan of a
     // short text is as cheap.
-    always = pairs.size() > 16;
+    always = pairs.size() > 32;
   }
 };
 

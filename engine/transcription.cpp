@@ -133,16 +133,16 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
   // still needs its own digit to keep usei aligned with s1. The buffers are
   // kept from one conversion to the next.
   thread_local std::u16string t, ipaRun, kanaRun;
-  thread_local std::vector<bool> fromSyllable;
+  thread_local std::vector<uint8_t> fromSyllable;
   t.assign(u"  ");
-  fromSyllable.assign(2, false);
+  fromSyllable.assign(2, 0);
   for (char16_t u : s1) {
     if (isSyllable(u)) {
       AppendKumiHan(t, u);
-      fromSyllable.resize(t.size(), true);
+      fromSyllable.resize(t.size(), 1);
     } else {
       t += u;
-      fromSyllable.push_back(false);
+      fromSyllable.push_back(0);
     }
   }
   t += u' ';
