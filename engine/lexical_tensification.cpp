@@ -143,9 +143,11 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
     output = input;
     return false;
   }
-  std::u16string j = FuncNew(u' ' + input);
+  thread_local std::u16string j;
+  j.assign(1, u' ');
+  AppendFuncNew(j, input);
   list.apply(j);
-  output = FuncOne(j);
+  FuncOneInto(j, output);
   TrimFront(output);
   return !SameText(output, input);
 }

@@ -106,10 +106,10 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
     output = input;
     return false;
   }
-  std::u16string text = input + u" ";
-  list.apply(text);
-  if (!text.empty() && text.back() == u' ') text.pop_back();
-  output = std::move(text);
+  output.assign(input);
+  output += u' ';
+  list.apply(output);
+  if (!output.empty() && output.back() == u' ') output.pop_back();
   return !SameText(output, input);
 }
 

@@ -21,11 +21,12 @@ constexpr std::array<char16_t, 30> kTailOfCompat = {
 bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
 bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
 
-std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
+void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAsTail) {
   // Written through a pointer into the largest size it can need (three jamo
   // a syllable), cut to size at the end.
-  std::u16string out(s1.size() * 3, u'\0');
-  char16_t* o = out.data();
+  const size_t start = out.size();
+  out.resize(start + s1.size() * 3);
+  char16_t* o = out.data() + start;
   for (char16_t ch : s1) {
     if (isSyllable(ch)) {
       const int y = ch - kSyllableFirst;
@@ -39,10 +40,17 @@ std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
     }
   }
   out.resize(static_cast<size_t>(o - out.data()));
+}
+
+std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
+  std::u16string out;
+  appendDecomposed(out, s1, compatAsTail);
   return out;
 }
 
 }  // namespace
+
+void AppendFuncNew(std::u16string& out, std::u16string_view s1) { appendDecomposed(out, s1, false); }
 
 void AppendKumiHan(std::u16string& out, char16_t c1) {
   const int y = c1 - kSyllableFirst;
@@ -78,9 +86,15 @@ std::u16string DecHangul(std::u16string_view g) {
 // character closes the group. Only leading + vowel (+ trailing) makes a
 // syllable, every other group is copied as it is.
 std::u16string FuncOne(std::u16string_view s1) {
+  std::u16string out;
+  FuncOneInto(s1, out);
+  return out;
+}
+
+void FuncOneInto(std::u16string_view s1, std::u16string& out) {
   // The result is never longer than s1: written through a pointer, cut to
   // size at the end.
-  std::u16string out(s1.size(), u'\0');
+  out.resize(s1.size());
   char16_t* o = out.data();
   const char16_t* p = s1.data();
   const char16_t* const end = p + s1.size();
@@ -103,7 +117,6 @@ std::u16string FuncOne(std::u16string_view s1) {
       o = std::copy(g, p, o);
   }
   out.resize(static_cast<size_t>(o - out.data()));
-  return out;
 }
 
 char16_t getFst(char16_t c) { return isCompatCons(c) ? kLeadOfCompat[c - kCompatConsFirst] : N; }

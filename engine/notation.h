@@ -42,6 +42,11 @@ std::u16string GetKumiHan(char16_t c1);
 // Appends the jamo of the syllable c1 to out.
 void AppendKumiHan(std::u16string& out, char16_t c1);
 std::u16string FuncOne(std::u16string_view s1);
+// The same into buffers the caller keeps: the jamo string of s1 appended to
+// out, and the composed text of s1 in place of out's contents (s1 must not
+// lie in out).
+void AppendFuncNew(std::u16string& out, std::u16string_view s1);
+void FuncOneInto(std::u16string_view s1, std::u16string& out);
 std::u16string DecHangul(std::u16string_view group);
 std::u16string GetHangul(int a, int b, int c);
 

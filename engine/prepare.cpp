@@ -62,9 +62,12 @@ bool DelWakachi(const std::u16string& input, std::u16string& output) {
     output = input;
     return false;
   }
-  std::u16string j = FuncNew(u' ' + input + u' ');
+  thread_local std::u16string j;
+  j.assign(1, u' ');
+  AppendFuncNew(j, input);
+  j += u' ';
   list.apply(j);
-  output = FuncOne(j);
+  FuncOneInto(j, output);
   TrimPadding(output);
   return !SameText(output, input);
 }

@@ -105,11 +105,12 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
     output = input;
     return false;
   }
-  std::u16string text = DoubleSpaces(u" " + input + u" ");
-  list.apply(text);
-  ReplaceStr(text, u"  ", u" ");
-  TrimPadding(text);
-  output = std::move(text);
+  output.assign(u"  ");
+  output += DoubleSpaces(input);
+  output += u"  ";
+  list.apply(output);
+  ReplaceStr(output, u"  ", u" ");
+  TrimPadding(output);
   return !SameText(output, input);
 }
 
