@@ -119,34 +119,38 @@ std::u16string& scratch() {
   return s;
 }
 
-// The units of the working text, shared by the steps that follow each other
-// without changing it: most steps find nothing to do, and a step whose
-// patterns need a unit that is not there is passed over without a scan.
+// The units and neighbouring pairs of the jamo string, shared by the steps of
+// the second cascade that follow each other without changing it: most of
+// those steps find nothing to do, and one whose patterns need a pair that is
+// not there is passed over without a scan. (On the composed text of the
+// first cascade the word lists are too large for the set to pay.)
 struct SharedUnits {
   UnitSet units;
   bool valid = false;
 };
 
 // Runs slot's step on text (the result replaces it); the flag it returns.
-bool runStep(int slot, std::u16string& text, SharedUnits& shared) {
-  if (!shared.valid) {
-    shared.units.assign(&text);
-    shared.valid = true;
-  }
+bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
   std::u16string& out = scratch();
   bool flag;
-  {
-    StepUnitsScope scope(text, shared.units);
+  if (shared) {
+    if (!shared->valid) {
+      shared->units.assign(&text);
+      shared->valid = true;
+    }
+    StepUnitsScope scope(text, shared->units);
+    flag = StepSlots()[slot].fn(text, out);
+    if (flag) shared->valid = false;
+  } else {
     flag = StepSlots()[slot].fn(text, out);
   }
-  if (flag) shared.valid = false;
   text.swap(out);
   return flag;
 }
 
 // Runs one cascade slot: the rule, its flag and its display text. A rule that
 // changed nothing shows the same text as the slot before it in its cascade.
-void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade, SharedUnits& shared) {
+void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade, SharedUnits* shared) {
   const bool flag = runStep(slot, text, shared);
   recordLazy(slot, flag, [&] {
     if (!flag && !firstOfCascade) return StepStr[slot - 1];
@@ -210,14 +214,13 @@ std::u16string DispPhiFilter(const std::u16string& s1) {
 
 void MainConvA(const std::u16string& s1, std::u16string& sx) {
   sx = s1;
-  SharedUnits shared;
-  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false, k == kFirstA, shared);
+  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false, k == kFirstA, nullptr);
 }
 
 void MainConvB(const std::u16string& v1, std::u16string& vx) {
   vx = v1;
   SharedUnits shared;
-  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true, k == kFirstB, shared);
+  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true, k == kFirstB, &shared);
 }
 
 void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,
@@ -230,9 +233,8 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
 
   // Slots 1-3: the preparation steps, each on the one before.
   std::u16string u = t;
-  SharedUnits shared;
   for (int k = 1; k <= 3; ++k) {
-    const bool flag = runStep(k, u, shared);
+    const bool flag = runStep(k, u, nullptr);
     recordLazy(k, flag, [&] { return VsRestore(u); });
   }
   // μ and ^ only steer the preparation tables; the rules never see them.

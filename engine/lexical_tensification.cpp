@@ -26,10 +26,6 @@ void TrimFront(std::u16string& s) {
 }
 
 bool ApplyFrontPadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
-    output = input;
-    return false;
-  }
   output.clear();
   output += u' ';
   output += input;
@@ -137,12 +133,6 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
     }
     return l;
   });
-  // The jamo string goes back to the same syllables unless the text holds
-  // loose jamo of its own, so with nothing to match the input is the result.
-  if (const UnitSet* units = StepUnits(input); units && !units->mayJamo() && !list.mayMatch(*units)) {
-    output = input;
-    return false;
-  }
   thread_local std::u16string j;
   j.assign(1, u' ');
   AppendFuncNew(j, input);

@@ -56,12 +56,6 @@ bool DelWakachi(const std::u16string& input, std::u16string& output) {
     }
     return ReplaceList(std::move(pairs));
   });
-  // The jamo string goes back to the same syllables unless the text holds
-  // loose jamo of its own, so with nothing to match the input is the result.
-  if (const UnitSet* units = StepUnits(input); units && !units->mayJamo() && !list.mayMatch(*units)) {
-    output = input;
-    return false;
-  }
   thread_local std::u16string j;
   j.assign(1, u' ');
   AppendFuncNew(j, input);

@@ -324,8 +324,6 @@ void UnitSet::makeUnits() const {
       add(static_cast<char16_t>(kLeadFirst + y / 588));
       add(static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
       if (y % 28) add(static_cast<char16_t>(0x11A7 + y % 28));
-    } else if ((c >> 8) == 0x11 && kJamoClass[c & 0xFF] < kSpaceClass) {
-      units_.jamo = true;
     }
   }
   unitsDone_ = true;

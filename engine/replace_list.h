@@ -41,10 +41,8 @@ class UnitSet {
     text_ = text;
     unitsDone_ = pairsDone_ = false;
   }
-  // False when the text holds no precomposed syllable, or no leading
-  // consonant, vowel or trailing consonant of its own.
+  // False when the text holds no precomposed syllable.
   bool maySyllable() const { return units().syllables; }
-  bool mayJamo() const { return units().jamo; }
   bool has(char16_t c) const { return (units().bits[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
   bool hasPair(unsigned pair) const { return (pairs()[pair >> 6] >> (pair & 63)) & 1; }
   // True when any of the sorted pair numbers is there.
@@ -65,7 +63,7 @@ class UnitSet {
  private:
   struct Units {
     std::array<uint64_t, 4> bits{};
-    bool syllables = false, jamo = false;
+    bool syllables = false;
   };
   using Pairs = std::array<uint64_t, kClasses * kClasses / 64>;
   const Units& units() const {
