@@ -54,7 +54,7 @@ struct ReplaceList::Matcher {
   std::vector<uint32_t> pages;         // 256 symbols per page
 
   std::vector<uint32_t> rootNext;   // root transition per symbol (0 = stay at root)
-  std::array<uint64_t, 4> firstLow{};  // low bytes of the units that begin a find
+  std::vector<uint64_t> firstUnits = std::vector<uint64_t>(65536 / 64);  // the units that begin a find
   std::vector<uint32_t> edgeBegin;  // per state, into edgeSym/edgeTo (size states + 1)
   std::vector<uint32_t> edgeSym;    // sorted within a state
   std::vector<uint32_t> edgeTo;
@@ -116,9 +116,9 @@ struct ReplaceList::Matcher {
     for (size_t i = from; i < to; ++i) {
       if (s == 0) {
         // At the root, units that begin no find are passed over without
-        // following the automaton: most of a text, for most lists. The low
-        // byte of a unit tells most of them apart at once.
-        while (!((firstLow[(text[i] & 0xFF) >> 6] >> (text[i] & 63)) & 1))
+        // following the automaton: most of a text, for most lists. One bit
+        // per code unit tells them apart.
+        while (!((firstUnits[text[i] >> 6] >> (text[i] & 63)) & 1))
           if (++i == to) return;
         s = rootNext[symbol(text[i])];
         if (s == 0) continue;
@@ -139,7 +139,7 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   for (const auto& p : pairs) {
     for (const char16_t c : p.find) used[c >> 6] |= uint64_t(1) << (c & 63);
     maxLen = std::max(maxLen, p.find.size());
-    if (!p.find.empty()) firstLow[(p.find[0] & 0xFF) >> 6] |= uint64_t(1) << (p.find[0] & 63);
+    if (!p.find.empty()) firstUnits[p.find[0] >> 6] |= uint64_t(1) << (p.find[0] & 63);
   }
   std::vector<char16_t> units;
   for (size_t w = 0; w < used.size(); ++w)
