@@ -395,7 +395,12 @@ struct ReplaceList::Keys {
     return c == u' ' ? 0 : 2;
   }
 
+  // Testing costs a few instructions a pair; past a few dozen, a scan of a
+  // short text is as cheap, and the list is always scanned.
+  static constexpr size_t kMaxPairs = 32;
+
   explicit Keys(const std::vector<Replacement>& pairList) {
+    std::vector<uint64_t> seen(UnitSet::kClasses * UnitSet::kClasses / 64, 0);
     for (const Replacement& p : pairList) {
       const std::u16string& f = p.find;
       if (f.empty()) continue;
@@ -406,13 +411,17 @@ struct ReplaceList::Keys {
       size_t best = 0;
       for (size_t i = 1; i + 1 < f.size(); ++i)
         if (rank(f[i]) + rank(f[i + 1]) > rank(f[best]) + rank(f[best + 1])) best = i;
-      pairs.push_back(static_cast<uint16_t>(UnitSet::pairOf(f[best], f[best + 1])));
+      const unsigned pair = UnitSet::pairOf(f[best], f[best + 1]);
+      if ((seen[pair >> 6] >> (pair & 63)) & 1) continue;
+      seen[pair >> 6] |= uint64_t(1) << (pair & 63);
+      pairs.push_back(static_cast<uint16_t>(pair));
+      if (pairs.size() > kMaxPairs) {
+        always = true;
+        pairs.clear();
+        return;
+      }
     }
     std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    // Testing costs a few instructions a pair; past a few dozen, a scan of a
-    // short text is as cheap.
-    always = pairs.size() > 32;
   }
 };
 
