@@ -136,7 +136,12 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
   thread_local std::u16string j;
   j.assign(1, u' ');
   AppendFuncNew(j, input);
-  list.apply(j);
+  // Nothing replaced: the syllables come back as they were, unless the text
+  // holds loose jamo of its own.
+  if (!list.apply(j) && !HasJamo(input)) {
+    output = input;
+    return false;
+  }
   FuncOneInto(j, output);
   TrimFront(output);
   return !SameText(output, input);

@@ -35,6 +35,14 @@ inline bool SameText(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
+// Whether s holds a leading consonant, vowel or trailing consonant of its own.
+// Without one, composing the jamo string of s gives s back.
+inline bool HasJamo(std::u16string_view s) {
+  for (const char16_t c : s)
+    if (c >= kLeadFirst && c <= kTailLast && (isLead(c) || isVowel(c) || isTail(c))) return true;
+  return false;
+}
+
 // Decomposition and composition.
 std::u16string FuncNew(std::u16string_view s1);
 std::u16string FuncNewPat(std::u16string_view s1);

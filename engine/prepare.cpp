@@ -60,7 +60,12 @@ bool DelWakachi(const std::u16string& input, std::u16string& output) {
   j.assign(1, u' ');
   AppendFuncNew(j, input);
   j += u' ';
-  list.apply(j);
+  // Nothing replaced: the syllables come back as they were, unless the text
+  // holds loose jamo of its own.
+  if (!list.apply(j) && !HasJamo(input)) {
+    output = input;
+    return false;
+  }
   FuncOneInto(j, output);
   TrimPadding(output);
   return !SameText(output, input);

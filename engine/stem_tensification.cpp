@@ -108,7 +108,10 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   output.assign(u"  ");
   output += DoubleSpaces(input);
   output += u"  ";
-  list.apply(output);
+  if (!list.apply(output)) {
+    output = input;
+    return false;
+  }
   ReplaceStr(output, u"  ", u" ");
   TrimPadding(output);
   return !SameText(output, input);
