@@ -8,18 +8,6 @@ namespace {
 
 constexpr char16_t N = 0;
 
-// Leading and trailing forms of the 30 compatibility consonants ㄱ..ㅎ.
-constexpr std::array<char16_t, 30> kLeadOfCompat = {
-    0x1100, 0x1101, N,      0x1102, N,      N,      0x1103, 0x1104, 0x1105, N,
-    N,      N,      N,      N,      N,      N,      0x1106, 0x1107, 0x1108, N,
-    0x1109, 0x110A, 0x110B, 0x110C, 0x110D, 0x110E, 0x110F, 0x1110, 0x1111, 0x1112};
-constexpr std::array<char16_t, 30> kTailOfCompat = {
-    0x11A8, 0x11A9, 0x11AA, 0x11AB, 0x11AC, 0x11AD, 0x11AE, N,      0x11AF, 0x11B0,
-    0x11B1, 0x11B2, 0x11B3, 0x11B4, 0x11B5, 0x11B6, 0x11B7, 0x11B8, N,      0x11B9,
-    0x11BA, 0x11BB, 0x11BC, 0x11BD, N,      0x11BE, 0x11BF, 0x11C0, 0x11C1, 0x11C2};
-
-bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
-bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
 
 void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAsTail) {
   // Written through a pointer into the largest size it can need (three jamo
@@ -119,11 +107,6 @@ void FuncOneInto(std::u16string_view s1, std::u16string& out) {
   out.resize(static_cast<size_t>(o - out.data()));
 }
 
-char16_t getFst(char16_t c) { return isCompatCons(c) ? kLeadOfCompat[c - kCompatConsFirst] : N; }
-char16_t getPat(char16_t c) { return isCompatCons(c) ? kTailOfCompat[c - kCompatConsFirst] : N; }
-char16_t getSnd(char16_t c) {
-  return isCompatVowel(c) ? static_cast<char16_t>(c - kCompatVowelFirst + kVowelFirst) : N;
-}
 
 std::u16string getFst(std::u16string_view s1) {
   return std::u16string(1, s1.size() == 1 ? getFst(s1[0]) : N);

@@ -63,9 +63,25 @@ std::u16string GetHangul(int a, int b, int c);
 std::u16string getFst(std::u16string_view s1);
 std::u16string getSnd(std::u16string_view s1);
 std::u16string getPat(std::u16string_view s1);
-char16_t getFst(char16_t c);
-char16_t getSnd(char16_t c);
-char16_t getPat(char16_t c);
+constexpr bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
+constexpr bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
+namespace detail {
+// Leading and trailing forms of the 30 compatibility consonants ㄱ..ㅎ (0:
+// none in that position).
+inline constexpr char16_t kLeadOfCompat[30] = {
+    0x1100, 0x1101, 0,      0x1102, 0,      0,      0x1103, 0x1104, 0x1105, 0,
+    0,      0,      0,      0,      0,      0,      0x1106, 0x1107, 0x1108, 0,
+    0x1109, 0x110A, 0x110B, 0x110C, 0x110D, 0x110E, 0x110F, 0x1110, 0x1111, 0x1112};
+inline constexpr char16_t kTailOfCompat[30] = {
+    0x11A8, 0x11A9, 0x11AA, 0x11AB, 0x11AC, 0x11AD, 0x11AE, 0,      0x11AF, 0x11B0,
+    0x11B1, 0x11B2, 0x11B3, 0x11B4, 0x11B5, 0x11B6, 0x11B7, 0x11B8, 0,      0x11B9,
+    0x11BA, 0x11BB, 0x11BC, 0x11BD, 0,      0x11BE, 0x11BF, 0x11C0, 0x11C1, 0x11C2};
+}  // namespace detail
+constexpr char16_t getFst(char16_t c) { return isCompatCons(c) ? detail::kLeadOfCompat[c - kCompatConsFirst] : 0; }
+constexpr char16_t getPat(char16_t c) { return isCompatCons(c) ? detail::kTailOfCompat[c - kCompatConsFirst] : 0; }
+constexpr char16_t getSnd(char16_t c) {
+  return isCompatVowel(c) ? static_cast<char16_t>(c - kCompatVowelFirst + kVowelFirst) : 0;
+}
 std::u16string getFstFromIndex(int n);
 std::u16string getSndFromIndex(int n);
 std::u16string getPatFromIndex(int n);
