@@ -6,8 +6,7 @@
 namespace sorimal {
 namespace {
 
-constexpr char16_t N = 0;
-
+constexpr char16_t N = 0;  // matches no text
 
 void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAsTail) {
   // Written through a pointer into the largest size it can need (three jamo
