@@ -44,7 +44,6 @@ class UnitSet {
   // False when the text holds no precomposed syllable.
   bool maySyllable() const { return units().syllables; }
   bool has(char16_t c) const { return (units().bits[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
-  bool hasPair(unsigned pair) const { return (pairs()[pair >> 6] >> (pair & 63)) & 1; }
   // True when any of the sorted pair numbers is there.
   bool hasAnyPair(const std::vector<uint16_t>& sorted) const {
     const Pairs& p = pairs();
@@ -86,8 +85,8 @@ class UnitSet {
 // While the driver runs a step it publishes what it knows of the step's text:
 // StepUnits(input) gives the units of input (with a space, which rules add as
 // padding, and the jamo of its syllables) when input is that text, and nullptr
-// for any other string. Every step of a cascade shares the one set, which the
-// driver computes again only after a step changed the text.
+// for any other string. The steps of the jamo cascade share the one set, which
+// is worked out again only after a step changed the text.
 const UnitSet* StepUnits(const std::u16string& text);
 class StepUnitsScope {
  public:
