@@ -135,17 +135,17 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
   thread_local std::u16string t, ipaRun, kanaRun;
   thread_local std::vector<uint8_t> fromSyllable;
   t.assign(u"  ");
-  fromSyllable.assign(2, 0);
-  for (char16_t u : s1) {
-    if (isSyllable(u)) {
-      AppendKumiHan(t, u);
-      fromSyllable.resize(t.size(), 1);
-    } else {
-      t += u;
-      fromSyllable.push_back(0);
-    }
-  }
+  AppendFuncNew(t, s1);
   t += u' ';
+  fromSyllable.assign(t.size(), 0);
+  for (size_t i = 0, k = 2; i < s1.size(); ++i) {
+    if (!isSyllable(s1[i])) {
+      ++k;
+      continue;
+    }
+    const size_t parts = (s1[i] - kSyllableFirst) % 28 ? 3 : 2;
+    for (size_t e = k + parts; k < e; ++k) fromSyllable[k] = 1;
+  }
 
   // Generated pieces collect in a run until a character of the user's own
   // text is copied; the clean-ups run on each run only, so they never rewrite
@@ -154,6 +154,7 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
   kanaRun.clear();
   bool runAtWordStart = true;
   const auto flush = [&] {
+    if (ipaRun.empty() && kanaRun.empty()) return;
     IPASeikeiInPlace(ipaRun);
     ipa += ipaRun;
     KanaSeiKeiRunInPlace(kanaRun, runAtWordStart);
