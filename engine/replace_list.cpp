@@ -292,7 +292,7 @@ namespace {
 // 19..39, trailing consonants 40..66; the other units of that block share
 // the classes of units outside it.
 constexpr unsigned kSpaceClass = 67;
-constexpr unsigned otherClass(char16_t c) { return 68 + c % 60; }
+constexpr unsigned otherClass(char16_t c) { return 68 + c % 4; }
 constexpr std::array<uint8_t, 256> kJamoClass = [] {
   std::array<uint8_t, 256> t{};
   for (unsigned k = 0; k < 256; ++k) {
