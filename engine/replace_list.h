@@ -27,8 +27,8 @@ struct Replacement {
 // What a text may contain: its code units (256 bits indexed by the low byte
 // of each unit, so every jamo has a bit of its own) and its pairs of
 // neighbouring units (a bit per pair of unit classes: each jamo and the space
-// is a class of its own, other units share four classes). A bit that is clear is
-// sure; a set bit may belong to another unit or pair. The set covers more
+// is a class of its own, other units share four classes). A bit that is clear
+// is sure; a set bit may belong to another unit or pair. The set covers more
 // than the text itself: the same text with a space at either end or with
 // every space doubled, and its jamo string. These are the texts the rules
 // actually search. Each half is worked out when it is first asked for.
