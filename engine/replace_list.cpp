@@ -312,26 +312,11 @@ unsigned UnitSet::classOf(char16_t c) {
   return c == u' ' ? kSpaceClass : otherClass(c);
 }
 
-void UnitSet::makeUnits() const {
+void UnitSet::make() const {
   units_ = {};
-  auto add = [this](char16_t c) { units_.bits[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63); };
-  add(u' ');
-  for (const char16_t c : *text_) {
-    add(c);
-    if (isSyllable(c)) {
-      units_.syllables = true;
-      const int y = c - kSyllableFirst;
-      add(static_cast<char16_t>(kLeadFirst + y / 588));
-      add(static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
-      if (y % 28) add(static_cast<char16_t>(0x11A7 + y % 28));
-    }
-  }
-  unitsDone_ = true;
-}
-
-void UnitSet::makePairs() const {
   pairs_ = {};
   auto add = [this](unsigned& prev, char16_t c) {
+    units_.bits[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63);
     const unsigned k = classOf(c), pair = prev * kClasses + k;
     pairs_[pair >> 6] |= uint64_t(1) << (pair & 63);
     prev = k;
@@ -339,26 +324,27 @@ void UnitSet::makePairs() const {
   // The text as it is, between two spaces (a space may stand beside another).
   unsigned prev = kSpaceClass;
   add(prev, u' ');
-  for (const char16_t c : *text_) add(prev, c);
+  for (const char16_t c : *text_) {
+    add(prev, c);
+    units_.syllables |= isSyllable(c);
+  }
   add(prev, u' ');
   // Its jamo string, where the text has syllables.
-  if (!maySyllable()) {
-    pairsDone_ = true;
-    return;
-  }
-  prev = kSpaceClass;
-  for (const char16_t c : *text_) {
-    if (isSyllable(c)) {
-      const int y = c - kSyllableFirst;
-      add(prev, static_cast<char16_t>(kLeadFirst + y / 588));
-      add(prev, static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
-      if (y % 28) add(prev, static_cast<char16_t>(0x11A7 + y % 28));
-    } else {
-      add(prev, c);
+  if (units_.syllables) {
+    prev = kSpaceClass;
+    for (const char16_t c : *text_) {
+      if (isSyllable(c)) {
+        const int y = c - kSyllableFirst;
+        add(prev, static_cast<char16_t>(kLeadFirst + y / 588));
+        add(prev, static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
+        if (y % 28) add(prev, static_cast<char16_t>(0x11A7 + y % 28));
+      } else {
+        add(prev, c);
+      }
     }
+    add(prev, u' ');
   }
-  add(prev, u' ');
-  pairsDone_ = true;
+  done_ = true;
 }
 
 namespace {

@@ -31,7 +31,7 @@ struct Replacement {
 // is sure; a set bit may belong to another unit or pair. The set covers more
 // than the text itself: the same text with a space at either end or with
 // every space doubled, and its jamo string. These are the texts the rules
-// actually search. Each half is worked out when it is first asked for.
+// actually search. It is worked out when it is first asked for.
 class UnitSet {
  public:
   static constexpr unsigned kClasses = 72;
@@ -39,7 +39,7 @@ class UnitSet {
   // The set of *text, which must keep its contents while the set is used.
   void assign(const std::u16string* text) {
     text_ = text;
-    unitsDone_ = pairsDone_ = false;
+    done_ = false;
   }
   // False when the text holds no precomposed syllable.
   bool maySyllable() const { return units().syllables; }
@@ -66,18 +66,17 @@ class UnitSet {
   };
   using Pairs = std::array<uint64_t, kClasses * kClasses / 64>;
   const Units& units() const {
-    if (!unitsDone_) makeUnits();
+    if (!done_) make();
     return units_;
   }
   const Pairs& pairs() const {
-    if (!pairsDone_) makePairs();
+    if (!done_) make();
     return pairs_;
   }
-  void makeUnits() const;
-  void makePairs() const;
+  void make() const;
 
   const std::u16string* text_ = nullptr;
-  mutable bool unitsDone_ = false, pairsDone_ = false;
+  mutable bool done_ = false;
   mutable Units units_;
   mutable Pairs pairs_{};
 };
