@@ -52,8 +52,10 @@ const Corpus& GetCorpus() {
   return corpus;
 }
 
-// The shipped lists, read once for the whole run as the command line does.
-void UseShippedTables() {
+// The shipped lists, read once for the whole run as the command line does;
+// the step texts only when `trace` (as the window, the report and --json
+// want them), not for a plain conversion.
+void UseShippedTables(bool trace = false) {
   static const bool done = [] {
     InitEngine();
     SetTableFolder(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
@@ -61,6 +63,7 @@ void UseShippedTables() {
     return true;
   }();
   (void)done;
+  StepTraceFlg = trace;
 }
 
 // The corpus repeated until it has at least `units` code units.
@@ -82,15 +85,16 @@ void Convert(const std::u16string& text) {
   benchmark::DoNotOptimize(kana);
 }
 
+// range(0): 1 with the step trace.
 void BM_GetPronunPerLine(benchmark::State& state) {
-  UseShippedTables();
+  UseShippedTables(state.range(0) != 0);
   const Corpus& c = GetCorpus();
   for (auto _ : state)
     for (const auto& line : c.lines) Convert(line);
   state.SetItemsProcessed(int64_t(state.iterations() * c.lines.size()));
   state.SetBytesProcessed(int64_t(state.iterations() * c.units * 2));
 }
-BENCHMARK(BM_GetPronunPerLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetPronunPerLine)->ArgName("trace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GetPronunWholeCorpus(benchmark::State& state) {
   UseShippedTables();

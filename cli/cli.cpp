@@ -226,6 +226,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   Ji_Flg = !o.noJi;
   DV_S_Flg = !o.noShortDiphthong;
   RMHTsuFlg = !o.keepInitialTsu;
+  // The step texts are composed only for the outputs that show them.
+  StepTraceFlg = o.json || o.trace || !o.report.empty();
   const fs::path tables = o.tables.empty() ? fs::path(defaultTables) : fs::path(o.tables);
   std::error_code folderError;
   if (!o.tables.empty() && !fs::is_directory(tables, folderError)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "notation.h"
+#include "replace_list.h"
 #include "report.h"
 #include "rule_tables.h"
 #include "transcription.h"
@@ -20,6 +21,7 @@ bool Ji_Flg = true;
 bool DV_S_Flg = true;
 bool RMHTsuFlg = true;
 bool GenBunFlg = true;
+bool StepTraceFlg = true;
 
 std::u16string GloSorih, GloIpa, GloKana;
 
@@ -200,22 +202,70 @@ std::u16string filter(std::u16string_view s, Markers markers) {
   return out;
 }
 
-void record(int slot, bool flag, std::u16string text) {
-  StepName[slot] = StepSlots()[slot].title;
+// The title and flag of a slot; its display text only when the trace is
+// wanted (made by `display` then), otherwise emptied, so that no text of an
+// earlier conversion is left in the trace.
+template <class Display>
+void recordLazy(int slot, bool flag, Display&& display) {
+  // The title is written only when it is not there yet (the first
+  // conversion, or after InitEngine cleared the trace).
+  static const auto titles = [] {
+    std::array<std::u16string_view, kStepCount> t;
+    for (int k = 0; k < kStepCount; ++k) t[k] = StepSlots()[k].title;
+    return t;
+  }();
+  if (!SameText(StepName[slot], titles[slot])) StepName[slot] = titles[slot];
   StepFlg[slot] = flag;
-  StepStr[slot] = std::move(text);
+  if (StepTraceFlg)
+    StepStr[slot] = display();
+  else
+    StepStr[slot].clear();
+}
+
+// The other half of the working text: a step writes into it and the two are
+// swapped, so that the steps of a conversion reuse the same two buffers.
+std::u16string& scratch() {
+  thread_local std::u16string s;
+  return s;
+}
+
+// The units and neighbouring pairs of the jamo string, shared by the steps of
+// the second cascade that follow each other without changing it: most of
+// those steps find nothing to do, and one whose patterns need a pair that is
+// not there is passed over without a scan. (On the composed text of the
+// first cascade the word lists are too large for the set to pay.)
+struct SharedUnits {
+  UnitSet units;
+  bool valid = false;
+};
+
+// Runs slot's step on text (the result replaces it); the flag it returns.
+bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
+  std::u16string& out = scratch();
+  bool flag;
+  if (shared) {
+    if (!shared->valid) {
+      shared->units.assign(&text);
+      shared->valid = true;
+    }
+    StepUnitsScope scope(text, shared->units);
+    flag = StepSlots()[slot].fn(text, out);
+    if (flag) shared->valid = false;
+  } else {
+    flag = StepSlots()[slot].fn(text, out);
+  }
+  text.swap(out);
+  return flag;
 }
 
 // Runs one cascade slot: the rule, its flag and its display text. A rule that
 // changed nothing shows the same text as the slot before it in its cascade.
-void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade) {
-  std::u16string out;
-  const bool flag = StepSlots()[slot].fn(text, out);
-  text.swap(out);
-  if (!flag && !firstOfCascade)
-    record(slot, false, StepStr[slot - 1]);
-  else
-    record(slot, flag, VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text)));
+void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade, SharedUnits* shared) {
+  const bool flag = runStep(slot, text, shared);
+  recordLazy(slot, flag, [&] {
+    if (!flag && !firstOfCascade) return StepStr[slot - 1];
+    return VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text));
+  });
 }
 
 // Sets the engine's text-size guard for one conversion: a word list whose
@@ -245,6 +295,7 @@ class TextLimitScope {
 void InitEngine() {
   HFstMuonFlg = false;
   HyojunFlg = false;
+  StepTraceFlg = true;
   Geki_h_Flg = true;
   Ji_Flg = true;
   DV_S_Flg = true;
@@ -297,12 +348,13 @@ std::u16string DispPhiFilter(const std::u16string& s1) {
 
 void MainConvA(const std::u16string& s1, std::u16string& sx) {
   sx = s1;
-  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false, k == kFirstA);
+  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false, k == kFirstA, nullptr);
 }
 
 void MainConvB(const std::u16string& v1, std::u16string& vx) {
   vx = v1;
-  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true, k == kFirstB);
+  SharedUnits shared;
+  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true, k == kFirstB, &shared);
 }
 
 void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,
@@ -310,7 +362,7 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
   BeginTableCheck();
   TextLimitScope limit(s1.size());
 
-  record(0, true, s1);
+  recordLazy(0, true, [&] { return s1; });
   // The second convert takes the program's own prepared text, where a bar
   // between two syllables is the preparation's.
   const std::u16string t = genBunFlg ? VsFilter(s1) : VsFilterPrepared(s1);
@@ -318,10 +370,8 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
   // Slots 1-3: the preparation steps, each on the one before.
   std::u16string u = t;
   for (int k = 1; k <= 3; ++k) {
-    std::u16string out;
-    const bool flag = StepSlots()[k].fn(u, out);
-    u.swap(out);
-    record(k, flag, VsRestore(u));
+    const bool flag = runStep(k, u, nullptr);
+    recordLazy(k, flag, [&] { return VsRestore(u); });
   }
   // μ and ^ only steer the preparation tables; the rules never see them.
   std::erase_if(u, [](char16_t c) { return c == u'\u03BC' || c == u'^'; });
@@ -336,8 +386,8 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
 
   std::u16string usei;
   GetIPAKana(sorih, ipa, kana, usei);
-  record(41, true, VsRestore(getRefNumUsei(sorih, usei)));
-  record(42, true, VsRestore(sorih));
+  recordLazy(41, true, [&] { return VsRestore(getRefNumUsei(sorih, usei)); });
+  recordLazy(42, true, [&] { return VsRestore(sorih); });
 }
 
 }  // namespace sorimal

@@ -25,6 +25,11 @@ extern bool Ji_Flg;       // kana: voiced ㅈ as ジ rather than ヂ
 extern bool DV_S_Flg;     // kana: short form of diphthongs (ドゥエ as デ)
 extern bool RMHTsuFlg;    // kana: drop the ッ of a word-initial tense consonant
 extern bool GenBunFlg;    // set by the window before each conversion
+// Whether a conversion writes the display texts of the step trace (StepStr).
+// They are read only by the report and by the command line's --json and
+// --trace; without them StepStr is left empty, while StepName and StepFlg are
+// still filled. InitEngine turns it on.
+extern bool StepTraceFlg;
 
 // Last results, kept by the caller.
 extern std::u16string GloSorih, GloIpa, GloKana;

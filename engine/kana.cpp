@@ -1,5 +1,7 @@
 #include "kana.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "driver.h"
@@ -102,36 +104,61 @@ void MergeSokuon(std::u16string& s) {
       {u"ㇷ\u309A", u"プ"},
       {u"ンッ", u"ン"},
   });
+  // Every pair holds ッ or ㇷ; most stretches of kana have neither.
+  if (std::none_of(s.begin(), s.end(), [](char16_t c) { return c == u'ッ' || c == u'ㇷ'; })) return;
   merges.apply(s);
+}
+
+// The row entry of each leading consonant, by its place in U+1100..U+1112.
+const Initial* InitialOf(char16_t c1) {
+  static const auto table = [] {
+    std::array<const Initial*, kLeadLast - kLeadFirst + 1> t{};
+    for (const Initial& i : kInitials) t[getFst(i.jamo) - kLeadFirst] = &i;
+    return t;
+  }();
+  return isLead(c1) ? table[c1 - kLeadFirst] : nullptr;
 }
 
 }  // namespace
 
-std::u16string GetFstConsKana(bool Usei_flg, bool /*Shi_flg*/, char16_t c1, char16_t cc) {
-  const Initial* initial = nullptr;
-  for (const Initial& i : kInitials)
-    if (getFst(i.jamo) == c1) initial = &i;
-  if (initial == nullptr) return {};
+void AppendFstConsKana(std::u16string& out, bool Usei_flg, char16_t c1, char16_t cc) {
+  const Initial* initial = InitialOf(c1);
+  if (initial == nullptr) return;
 
   Row row = Usei_flg ? initial->voiced : initial->voiceless;
   if (row == Dja && Ji_Flg) row = Ja;  // voiced ㅈ: 아저씨 アジョッシ rather than アヂョッシ
 
-  std::u16string cell;
+  std::u16string_view cell;
   if (isVowel(cc)) cell = Spelling(kCells[cc - kVowelFirst][row]);
 
-  if (initial->mark == Tense && !cell.empty()) cell.insert(cell.begin(), kSokuon);  // 까 ッカ
+  if (initial->mark == Tense && !cell.empty()) out += kSokuon;  // 까 ッカ
   if (initial->mark == Aspirated && Geki_h_Flg) {
     // The h goes right after the consonant's kana, inside a 拗音: 차 チʰャ.
-    cell.insert(cell.empty() ? 0 : 1, 1, kAspirationMark);
+    if (!cell.empty()) {
+      out += cell[0];
+      cell.remove_prefix(1);
+    }
+    out += kAspirationMark;
   }
+  out += cell;
+}
+
+std::u16string GetFstConsKana(bool Usei_flg, bool /*Shi_flg*/, char16_t c1, char16_t cc) {
+  std::u16string cell;
+  AppendFstConsKana(cell, Usei_flg, c1, cc);
   return cell;
 }
 
-std::u16string GetPatKana(char16_t c1) {
-  for (const Final& f : kFinals)
-    if (getPat(f.jamo) == c1) return std::u16string(f.kana);
-  return {};
+std::u16string_view PatKana(char16_t c1) {
+  static const auto table = [] {
+    std::array<std::u16string_view, kTailLast - kTailFirst + 1> t{};
+    for (const Final& f : kFinals) t[getPat(f.jamo) - kTailFirst] = f.kana;
+    return t;
+  }();
+  return isTail(c1) ? table[c1 - kTailFirst] : std::u16string_view();
 }
+
+std::u16string GetPatKana(char16_t c1) { return std::u16string(PatKana(c1)); }
 
 std::u16string KanaSeiKei(std::u16string s1) {
   MergeSokuon(s1);
@@ -147,9 +174,13 @@ std::u16string KanaSeiKei(std::u16string s1) {
 }
 
 std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart) {
+  KanaSeiKeiRunInPlace(run, atWordStart);
+  return run;
+}
+
+void KanaSeiKeiRunInPlace(std::u16string& run, bool atWordStart) {
   MergeSokuon(run);
   if (RMHTsuFlg && atWordStart && !run.empty() && run.front() == kSokuon) run.erase(0, 1);
-  return run;
 }
 
 }  // namespace sorimal

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sorimal {
 
@@ -14,10 +15,13 @@ namespace sorimal {
 // Usei_flg: c1 stands between voiced sounds. Shi_flg is accepted for symmetry
 // with GetFstConsIPA and not needed: the サ row already spells シャ, シュ, シ.
 std::u16string GetFstConsKana(bool Usei_flg, bool Shi_flg, char16_t c1, char16_t cc);
+// The same, appended to out.
+void AppendFstConsKana(std::u16string& out, bool Usei_flg, char16_t c1, char16_t cc);
 
 // Small kana of a trailing consonant; empty for anything but the seven final
 // sounds ㄱ ㄴ ㄷ ㄹ ㅁ ㅂ ㅇ.
 std::u16string GetPatKana(char16_t c1);
+std::u16string_view PatKana(char16_t c1);
 
 // Clean-up of a finished kana text: merges the ッ of a tense initial into a
 // final ㄱ, ㄷ, ㄴ or ㅇ before it (국까 クㇰカ, 갇따 カッタ, 안따 アンタ), writes
@@ -29,5 +33,6 @@ std::u16string KanaSeiKei(std::u16string s1);
 // atWordStart tells whether the stretch begins the text or follows a space, so
 // that the user's own characters around it are never rewritten.
 std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart);
+void KanaSeiKeiRunInPlace(std::u16string& run, bool atWordStart);
 
 }  // namespace sorimal

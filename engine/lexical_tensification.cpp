@@ -26,10 +26,12 @@ void TrimFront(std::u16string& s) {
 }
 
 bool ApplyFrontPadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  output = u' ' + input;
+  output.clear();
+  output += u' ';
+  output += input;
   list.apply(output);
   TrimFront(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 // Field 3 of the future-attributive forms (the list's field 2 is a free
@@ -131,11 +133,18 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
     }
     return l;
   });
-  std::u16string j = FuncNew(u' ' + input);
-  list.apply(j);
-  output = FuncOne(j);
+  thread_local std::u16string j;
+  j.assign(1, u' ');
+  AppendFuncNew(j, input);
+  // Nothing replaced: the syllables come back as they were, unless the text
+  // holds loose jamo of its own.
+  if (!list.apply(j) && !HasJamo(input)) {
+    output = input;
+    return false;
+  }
+  FuncOneInto(j, output);
   TrimFront(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

@@ -102,11 +102,15 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
     return l;
   });
 
-  std::u16string text = input + u" ";
-  list.apply(text);
-  if (!text.empty() && text.back() == u' ') text.pop_back();
-  output = std::move(text);
-  return output != input;
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
+  output.assign(input);
+  output += u' ';
+  list.apply(output);
+  if (!output.empty() && output.back() == u' ') output.pop_back();
+  return !SameText(output, input);
 }
 
 // Reduced liaison before the vowel-initial words of the word list, written

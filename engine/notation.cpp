@@ -6,22 +6,40 @@
 namespace sorimal {
 namespace {
 
-constexpr char16_t N = 0;
+constexpr char16_t N = 0;  // matches no text
 
-// Leading and trailing forms of the 30 compatibility consonants ㄱ..ㅎ.
-constexpr std::array<char16_t, 30> kLeadOfCompat = {
-    0x1100, 0x1101, N,      0x1102, N,      N,      0x1103, 0x1104, 0x1105, N,
-    N,      N,      N,      N,      N,      N,      0x1106, 0x1107, 0x1108, N,
-    0x1109, 0x110A, 0x110B, 0x110C, 0x110D, 0x110E, 0x110F, 0x1110, 0x1111, 0x1112};
-constexpr std::array<char16_t, 30> kTailOfCompat = {
-    0x11A8, 0x11A9, 0x11AA, 0x11AB, 0x11AC, 0x11AD, 0x11AE, N,      0x11AF, 0x11B0,
-    0x11B1, 0x11B2, 0x11B3, 0x11B4, 0x11B5, 0x11B6, 0x11B7, 0x11B8, N,      0x11B9,
-    0x11BA, 0x11BB, 0x11BC, 0x11BD, N,      0x11BE, 0x11BF, 0x11C0, 0x11C1, 0x11C2};
+void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAsTail) {
+  // Written through a pointer into the largest size it can need (three jamo
+  // a syllable), cut to size at the end.
+  const size_t start = out.size();
+  out.resize(start + s1.size() * 3);
+  char16_t* o = out.data() + start;
+  for (char16_t ch : s1) {
+    if (isSyllable(ch)) {
+      const int y = ch - kSyllableFirst;
+      *o++ = static_cast<char16_t>(kLeadFirst + y / 588);
+      *o++ = static_cast<char16_t>(kVowelFirst + (y % 588) / 28);
+      if (y % 28) *o++ = static_cast<char16_t>(0x11A7 + y % 28);
+    } else if (compatAsTail && isCompatCons(ch)) {
+      *o++ = getPat(ch);
+    } else {
+      *o++ = ch;
+    }
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+}
 
-bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
-bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
+std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
+  std::u16string out;
+  appendDecomposed(out, s1, compatAsTail);
+  return out;
+}
 
-void appendKumiHan(std::u16string& out, char16_t c1) {
+}  // namespace
+
+void AppendFuncNew(std::u16string& out, std::u16string_view s1) { appendDecomposed(out, s1, false); }
+
+void AppendKumiHan(std::u16string& out, char16_t c1) {
   const int y = c1 - kSyllableFirst;
   const int a = y / 588, b = (y % 588) / 28, c = (y % 588) % 28;
   out.push_back(static_cast<char16_t>(kLeadFirst + a));
@@ -29,25 +47,9 @@ void appendKumiHan(std::u16string& out, char16_t c1) {
   if (c != 0) out.push_back(static_cast<char16_t>(0x11A7 + c));
 }
 
-std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
-  std::u16string out;
-  out.reserve(s1.size() * 3);
-  for (char16_t ch : s1) {
-    if (isSyllable(ch))
-      appendKumiHan(out, ch);
-    else if (compatAsTail && isCompatCons(ch))
-      out.push_back(getPat(ch));
-    else
-      out.push_back(ch);
-  }
-  return out;
-}
-
-}  // namespace
-
 std::u16string GetKumiHan(char16_t c1) {
   std::u16string out;
-  appendKumiHan(out, c1);
+  AppendKumiHan(out, c1);
   return out;
 }
 
@@ -72,13 +74,21 @@ std::u16string DecHangul(std::u16string_view g) {
 // syllable, every other group is copied as it is.
 std::u16string FuncOne(std::u16string_view s1) {
   std::u16string out;
-  out.reserve(s1.size());
+  FuncOneInto(s1, out);
+  return out;
+}
+
+void FuncOneInto(std::u16string_view s1, std::u16string& out) {
+  // The result is never longer than s1: written through a pointer, cut to
+  // size at the end.
+  out.resize(s1.size());
+  char16_t* o = out.data();
   const char16_t* p = s1.data();
   const char16_t* const end = p + s1.size();
   while (p < end) {
     const char16_t ch = *p;
     if (!isLead(ch) && !isVowel(ch) && !isTail(ch)) {
-      out.push_back(ch);
+      *o++ = ch;
       ++p;
       continue;
     }
@@ -86,21 +96,16 @@ std::u16string FuncOne(std::u16string_view s1) {
     while (p < end && (isVowel(*p) || isTail(*p))) ++p;
     const size_t len = static_cast<size_t>(p - g);
     if (len == 2 && isLead(g[0]) && isVowel(g[1]))
-      out.push_back(static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28));
+      *o++ = static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28);
     else if (len == 3 && isLead(g[0]) && isVowel(g[1]) && isTail(g[2]))
-      out.push_back(static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28 +
-                                          (g[2] - 0x11A7)));
+      *o++ = static_cast<char16_t>(kSyllableFirst + (g[0] - kLeadFirst) * 588 + (g[1] - kVowelFirst) * 28 +
+                                   (g[2] - 0x11A7));
     else
-      out.append(g, p);
+      o = std::copy(g, p, o);
   }
-  return out;
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
-char16_t getFst(char16_t c) { return isCompatCons(c) ? kLeadOfCompat[c - kCompatConsFirst] : N; }
-char16_t getPat(char16_t c) { return isCompatCons(c) ? kTailOfCompat[c - kCompatConsFirst] : N; }
-char16_t getSnd(char16_t c) {
-  return isCompatVowel(c) ? static_cast<char16_t>(c - kCompatVowelFirst + kVowelFirst) : N;
-}
 
 std::u16string getFst(std::u16string_view s1) {
   return std::u16string(1, s1.size() == 1 ? getFst(s1[0]) : N);
@@ -192,7 +197,10 @@ bool ReplaceAllAt(std::u16string& s1, std::u16string_view sub, std::u16string_vi
   size_t pos = findFrom(text, sub, 0);
   if (pos == std::u16string::npos) return false;
   const size_t limit = reserved < gTextLimit ? gTextLimit - reserved : 0;
-  std::u16string out;
+  // The new text is built in a buffer kept from call to call, which then
+  // changes places with s1's.
+  thread_local std::u16string out;
+  out.clear();
   out.reserve(s1.size() + (rep.size() > sub.size() ? s1.size() / 4 : 0));
   size_t from = 0;
   while (pos != std::u16string::npos) {

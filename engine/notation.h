@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,16 +24,37 @@ inline constexpr char16_t kTailFirst = 0x11A8, kTailLast = 0x11C2;
 inline constexpr char16_t kCompatConsFirst = 0x3131, kCompatConsLast = 0x314E;
 inline constexpr char16_t kCompatVowelFirst = 0x314F, kCompatVowelLast = 0x3163;
 
-inline bool isSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyllableLast; }
-inline bool isLead(char16_t c) { return c >= kLeadFirst && c <= kLeadLast; }
-inline bool isVowel(char16_t c) { return c >= kVowelFirst && c <= kVowelLast; }
-inline bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
+constexpr bool isSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyllableLast; }
+constexpr bool isLead(char16_t c) { return c >= kLeadFirst && c <= kLeadLast; }
+constexpr bool isVowel(char16_t c) { return c >= kVowelFirst && c <= kVowelLast; }
+constexpr bool isTail(char16_t c) { return c >= kTailFirst && c <= kTailLast; }
+
+// Whether a and b hold the same code units (a byte compare: much quicker than
+// comparing char16_t strings unit by unit).
+inline bool SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// Whether s holds a leading consonant, vowel or trailing consonant of its own.
+// Without one, composing the jamo string of s gives s back.
+inline bool HasJamo(std::u16string_view s) {
+  for (const char16_t c : s)
+    if (c >= kLeadFirst && c <= kTailLast && (isLead(c) || isVowel(c) || isTail(c))) return true;
+  return false;
+}
 
 // Decomposition and composition.
 std::u16string FuncNew(std::u16string_view s1);
 std::u16string FuncNewPat(std::u16string_view s1);
 std::u16string GetKumiHan(char16_t c1);
+// Appends the jamo of the syllable c1 to out.
+void AppendKumiHan(std::u16string& out, char16_t c1);
 std::u16string FuncOne(std::u16string_view s1);
+// The same into buffers the caller keeps: the jamo string of s1 appended to
+// out, and the composed text of s1 in place of out's contents (s1 must not
+// lie in out).
+void AppendFuncNew(std::u16string& out, std::u16string_view s1);
+void FuncOneInto(std::u16string_view s1, std::u16string& out);
 std::u16string DecHangul(std::u16string_view group);
 std::u16string GetHangul(int a, int b, int c);
 
@@ -41,9 +63,25 @@ std::u16string GetHangul(int a, int b, int c);
 std::u16string getFst(std::u16string_view s1);
 std::u16string getSnd(std::u16string_view s1);
 std::u16string getPat(std::u16string_view s1);
-char16_t getFst(char16_t c);
-char16_t getSnd(char16_t c);
-char16_t getPat(char16_t c);
+constexpr bool isCompatCons(char16_t c) { return c >= kCompatConsFirst && c <= kCompatConsLast; }
+constexpr bool isCompatVowel(char16_t c) { return c >= kCompatVowelFirst && c <= kCompatVowelLast; }
+namespace detail {
+// Leading and trailing forms of the 30 compatibility consonants ㄱ..ㅎ (0:
+// none in that position).
+inline constexpr char16_t kLeadOfCompat[30] = {
+    0x1100, 0x1101, 0,      0x1102, 0,      0,      0x1103, 0x1104, 0x1105, 0,
+    0,      0,      0,      0,      0,      0,      0x1106, 0x1107, 0x1108, 0,
+    0x1109, 0x110A, 0x110B, 0x110C, 0x110D, 0x110E, 0x110F, 0x1110, 0x1111, 0x1112};
+inline constexpr char16_t kTailOfCompat[30] = {
+    0x11A8, 0x11A9, 0x11AA, 0x11AB, 0x11AC, 0x11AD, 0x11AE, 0,      0x11AF, 0x11B0,
+    0x11B1, 0x11B2, 0x11B3, 0x11B4, 0x11B5, 0x11B6, 0x11B7, 0x11B8, 0,      0x11B9,
+    0x11BA, 0x11BB, 0x11BC, 0x11BD, 0,      0x11BE, 0x11BF, 0x11C0, 0x11C1, 0x11C2};
+}  // namespace detail
+constexpr char16_t getFst(char16_t c) { return isCompatCons(c) ? detail::kLeadOfCompat[c - kCompatConsFirst] : 0; }
+constexpr char16_t getPat(char16_t c) { return isCompatCons(c) ? detail::kTailOfCompat[c - kCompatConsFirst] : 0; }
+constexpr char16_t getSnd(char16_t c) {
+  return isCompatVowel(c) ? static_cast<char16_t>(c - kCompatVowelFirst + kVowelFirst) : 0;
+}
 std::u16string getFstFromIndex(int n);
 std::u16string getSndFromIndex(int n);
 std::u16string getPatFromIndex(int n);

@@ -69,11 +69,19 @@ bool DelWakachi(const std::u16string& input, std::u16string& output) {
     }
     return ReplaceList(std::move(pairs));
   });
-  std::u16string j = FuncNew(u' ' + input + u' ');
-  list.apply(j);
-  output = FuncOne(j);
+  thread_local std::u16string j;
+  j.assign(1, u' ');
+  AppendFuncNew(j, input);
+  j += u' ';
+  // Nothing replaced: the syllables come back as they were, unless the text
+  // holds loose jamo of its own.
+  if (!list.apply(j) && !HasJamo(input)) {
+    output = input;
+    return false;
+  }
+  FuncOneInto(j, output);
   TrimPadding(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

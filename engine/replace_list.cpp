@@ -54,6 +54,7 @@ struct ReplaceList::Matcher {
   std::vector<uint32_t> pages;         // 256 symbols per page
 
   std::vector<uint32_t> rootNext;   // root transition per symbol (0 = stay at root)
+  std::vector<uint64_t> firstUnits = std::vector<uint64_t>(65536 / 64);  // the units that begin a find
   std::vector<uint32_t> edgeBegin;  // per state, into edgeSym/edgeTo (size states + 1)
   std::vector<uint32_t> edgeSym;    // sorted within a state
   std::vector<uint32_t> edgeTo;
@@ -113,17 +114,16 @@ struct ReplaceList::Matcher {
   void scanWith(Step step, const std::u16string& text, size_t from, size_t to, uint32_t firstId, F& found) const {
     uint32_t s = 0;
     for (size_t i = from; i < to; ++i) {
-      uint32_t sym = symbol(text[i]);
       if (s == 0) {
         // At the root, units that begin no find are passed over without
-        // following the automaton: most of a text, for most lists.
-        while (rootNext[sym] == 0) {
+        // following the automaton: most of a text, for most lists. One bit
+        // per code unit tells them apart.
+        while (!((firstUnits[text[i] >> 6] >> (text[i] & 63)) & 1))
           if (++i == to) return;
-          sym = symbol(text[i]);
-        }
-        s = rootNext[sym];
+        s = rootNext[symbol(text[i])];
+        if (s == 0) continue;
       } else {
-        s = step(s, sym);
+        s = step(s, symbol(text[i]));
       }
       if (s < firstReporting) continue;
       for (uint32_t t = firstOut[s]; t != kNone; t = outLink[t])
@@ -135,13 +135,16 @@ struct ReplaceList::Matcher {
 
 ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   // Alphabet: every code unit used by a find, numbered from 1 in code order.
-  std::vector<char16_t> units;
+  std::vector<uint64_t> used(65536 / 64, 0);
   for (const auto& p : pairs) {
-    units.insert(units.end(), p.find.begin(), p.find.end());
+    for (const char16_t c : p.find) used[c >> 6] |= uint64_t(1) << (c & 63);
     maxLen = std::max(maxLen, p.find.size());
+    if (!p.find.empty()) firstUnits[p.find[0] >> 6] |= uint64_t(1) << (p.find[0] & 63);
   }
-  std::sort(units.begin(), units.end());
-  units.erase(std::unique(units.begin(), units.end()), units.end());
+  std::vector<char16_t> units;
+  for (size_t w = 0; w < used.size(); ++w)
+    for (uint64_t bits = used[w]; bits; bits &= bits - 1)
+      units.push_back(static_cast<char16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
   uint32_t nextPage = 0;
   for (size_t k = 0; k < units.size(); ++k) {
     const char16_t c = units[k];
@@ -160,7 +163,8 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   for (uint32_t id = 0; id < pairs.size(); ++id)
     if (!pairs[id].find.empty()) sorted.push_back(id);
   std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    return pairs[a].find != pairs[b].find ? pairs[a].find < pairs[b].find : a < b;
+    const int c = pairs[a].find.compare(pairs[b].find);
+    return c != 0 ? c < 0 : a < b;
   });
   std::vector<uint32_t> parent{kNone}, inSym{0}, lastChild{kNone};
   std::vector<uint32_t> endState(pairs.size(), kNone);
@@ -282,6 +286,141 @@ std::vector<T> ReplaceList::Matcher::buildTable(const std::vector<uint32_t>& bfs
   return table;
 }
 
+namespace {
+
+// The class of each unit U+1100..U+11FF: leading consonants 0..18, vowels
+// 19..39, trailing consonants 40..66; the other units of that block share
+// the classes of units outside it.
+constexpr unsigned kSpaceClass = 67;
+constexpr unsigned otherClass(char16_t c) { return 68 + c % 4; }
+constexpr std::array<uint8_t, 256> kJamoClass = [] {
+  std::array<uint8_t, 256> t{};
+  for (unsigned k = 0; k < 256; ++k) {
+    const char16_t c = static_cast<char16_t>(0x1100 + k);
+    t[k] = static_cast<uint8_t>(isLead(c)    ? c - kLeadFirst
+                                : isVowel(c) ? 19 + (c - kVowelFirst)
+                                : isTail(c)  ? 40 + (c - kTailFirst)
+                                             : otherClass(c));
+  }
+  return t;
+}();
+
+}  // namespace
+
+unsigned UnitSet::classOf(char16_t c) {
+  if ((c >> 8) == 0x11) return kJamoClass[c & 0xFF];
+  return c == u' ' ? kSpaceClass : otherClass(c);
+}
+
+void UnitSet::make() const {
+  units_ = {};
+  pairs_ = {};
+  auto add = [this](unsigned& prev, char16_t c) {
+    units_.bits[(c & 0xFF) >> 6] |= uint64_t(1) << (c & 63);
+    const unsigned k = classOf(c), pair = prev * kClasses + k;
+    pairs_[pair >> 6] |= uint64_t(1) << (pair & 63);
+    prev = k;
+  };
+  // The text as it is, between two spaces (a space may stand beside another).
+  unsigned prev = kSpaceClass;
+  add(prev, u' ');
+  for (const char16_t c : *text_) {
+    add(prev, c);
+    units_.syllables |= isSyllable(c);
+  }
+  add(prev, u' ');
+  // Its jamo string, where the text has syllables.
+  if (units_.syllables) {
+    prev = kSpaceClass;
+    for (const char16_t c : *text_) {
+      if (isSyllable(c)) {
+        const int y = c - kSyllableFirst;
+        add(prev, static_cast<char16_t>(kLeadFirst + y / 588));
+        add(prev, static_cast<char16_t>(kVowelFirst + (y % 588) / 28));
+        if (y % 28) add(prev, static_cast<char16_t>(0x11A7 + y % 28));
+      } else {
+        add(prev, c);
+      }
+    }
+    add(prev, u' ');
+  }
+  done_ = true;
+}
+
+namespace {
+thread_local const std::u16string* gStepText = nullptr;
+thread_local const UnitSet* gStepUnits = nullptr;
+}  // namespace
+
+const UnitSet* StepUnits(const std::u16string& text) { return &text == gStepText ? gStepUnits : nullptr; }
+
+StepUnitsScope::StepUnitsScope(const std::u16string& text, const UnitSet& units)
+    : savedText_(gStepText), savedUnits_(gStepUnits) {
+  gStepText = &text;
+  gStepUnits = &units;
+}
+StepUnitsScope::~StepUnitsScope() {
+  gStepText = savedText_;
+  gStepUnits = savedUnits_;
+}
+
+// For each find, one pair of neighbouring units that a text must hold for the
+// find to occur in it, the least common pair where that can be told from the
+// kind of unit: a trailing consonant or a syllable before a leading consonant,
+// before a vowel, before the silent ㅇ, before a space. A find of one unit
+// needs that unit.
+struct ReplaceList::Keys {
+  std::array<uint64_t, 4> units{};
+  std::vector<uint16_t> pairs;  // sorted, without repeats
+  bool always = false;          // too many pairs to be worth testing
+
+  static int rank(char16_t c) {
+    if (isTail(c) || isSyllable(c)) return 5;
+    if (isLead(c)) return c == 0x110B ? 1 : 4;
+    if (isVowel(c)) return 3;
+    return c == u' ' ? 0 : 2;
+  }
+
+  // Testing costs a few instructions a pair; past a few dozen, a scan of a
+  // short text is as cheap, and the list is always scanned.
+  static constexpr size_t kMaxPairs = 32;
+
+  explicit Keys(const std::vector<Replacement>& pairList) {
+    std::vector<uint64_t> seen(UnitSet::kClasses * UnitSet::kClasses / 64, 0);
+    for (const Replacement& p : pairList) {
+      const std::u16string& f = p.find;
+      if (f.empty()) continue;
+      if (f.size() == 1) {
+        units[(f[0] & 0xFF) >> 6] |= uint64_t(1) << (f[0] & 63);
+        continue;
+      }
+      size_t best = 0;
+      for (size_t i = 1; i + 1 < f.size(); ++i)
+        if (rank(f[i]) + rank(f[i + 1]) > rank(f[best]) + rank(f[best + 1])) best = i;
+      const unsigned pair = UnitSet::pairOf(f[best], f[best + 1]);
+      if ((seen[pair >> 6] >> (pair & 63)) & 1) continue;
+      seen[pair >> 6] |= uint64_t(1) << (pair & 63);
+      pairs.push_back(static_cast<uint16_t>(pair));
+      if (pairs.size() > kMaxPairs) {
+        always = true;
+        pairs.clear();
+        return;
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+  }
+};
+
+const ReplaceList::Keys& ReplaceList::keys() const {
+  if (!keys_) keys_ = std::make_unique<Keys>(pairs_);
+  return *keys_;
+}
+
+bool ReplaceList::mayMatch(const UnitSet& units) const {
+  const Keys& k = keys();
+  return k.always || units.hasAnyUnit(k.units) || units.hasAnyPair(k.pairs);
+}
+
 ReplaceList::ReplaceList() = default;
 ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)) {}
 ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs) {}
@@ -292,6 +431,7 @@ ReplaceList::~ReplaceList() = default;
 void ReplaceList::add(std::u16string find, std::u16string rep) {
   pairs_.push_back({std::move(find), std::move(rep)});
   matcher_.reset();
+  keys_.reset();
 }
 
 bool ReplaceList::applyNaive(std::u16string& text) const {
@@ -318,7 +458,10 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
   const Matcher& m = *matcher_;
   Seen& marks = seen();
   marks.begin(pairs_.size());
-  std::vector<uint32_t> heap;
+  // Kept from call to call (applyPiece does not call itself).
+  thread_local std::vector<uint32_t> heap;
+  thread_local std::vector<size_t> starts;
+  heap.clear();
   auto push = [&](uint32_t id) {
     if (!marks.mark(id)) return;
     heap.push_back(id);
@@ -327,7 +470,6 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
   m.scan(text, 0, text.size(), 0, push);
 
   bool any = false;
-  std::vector<size_t> starts;
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), std::greater<>());
     const uint32_t id = heap.back();
@@ -394,12 +536,18 @@ ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u
 
 bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
   output = input;
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) return false;
   // Nothing replaced means nothing changed; only a replacement can have
   // written the text back as it was.
-  return list.apply(output) && output != input;
+  return list.apply(output) && !SameText(output, input);
 }
 
 bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+  // With nothing to match, taking the padding away again gives the input.
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   output.clear();
   output.reserve(input.size() + 2);
   output += u' ';
@@ -407,7 +555,7 @@ bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::
   output += u' ';
   list.apply(output);
   TrimPadding(output);
-  return output != input;
+  return !SameText(output, input);
 }
 
 void TrimPadding(std::u16string& text) {

@@ -8,6 +8,8 @@
 // applied from two threads before it has been applied once.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,6 +22,81 @@ namespace sorimal {
 struct Replacement {
   std::u16string find;
   std::u16string rep;
+};
+
+// What a text may contain: its code units (256 bits indexed by the low byte
+// of each unit, so every jamo has a bit of its own) and its pairs of
+// neighbouring units (a bit per pair of unit classes: each jamo and the space
+// is a class of its own, other units share four classes). A bit that is clear
+// is sure; a set bit may belong to another unit or pair. The set covers more
+// than the text itself: the same text with a space at either end or with
+// every space doubled, and its jamo string. These are the texts the rules
+// actually search. It is worked out when it is first asked for.
+class UnitSet {
+ public:
+  static constexpr unsigned kClasses = 72;
+
+  // The set of *text, which must keep its contents while the set is used.
+  void assign(const std::u16string* text) {
+    text_ = text;
+    done_ = false;
+  }
+  // False when the text holds no precomposed syllable.
+  bool maySyllable() const { return units().syllables; }
+  bool has(char16_t c) const { return (units().bits[(c & 0xFF) >> 6] >> (c & 63)) & 1; }
+  // True when any of the sorted pair numbers is there.
+  bool hasAnyPair(const std::vector<uint16_t>& sorted) const {
+    const Pairs& p = pairs();
+    for (const uint16_t pair : sorted)
+      if ((p[pair >> 6] >> (pair & 63)) & 1) return true;
+    return false;
+  }
+  bool hasAnyUnit(const std::array<uint64_t, 4>& mask) const {
+    const auto& u = units().bits;
+    return ((u[0] & mask[0]) | (u[1] & mask[1]) | (u[2] & mask[2]) | (u[3] & mask[3])) != 0;
+  }
+
+  static unsigned classOf(char16_t c);
+  static unsigned pairOf(char16_t a, char16_t b) { return classOf(a) * kClasses + classOf(b); }
+
+ private:
+  struct Units {
+    std::array<uint64_t, 4> bits{};
+    bool syllables = false;
+  };
+  using Pairs = std::array<uint64_t, kClasses * kClasses / 64>;
+  const Units& units() const {
+    if (!done_) make();
+    return units_;
+  }
+  const Pairs& pairs() const {
+    if (!done_) make();
+    return pairs_;
+  }
+  void make() const;
+
+  const std::u16string* text_ = nullptr;
+  mutable bool done_ = false;
+  mutable Units units_;
+  mutable Pairs pairs_{};
+};
+
+// While the driver runs a step it publishes what it knows of the step's text:
+// StepUnits(input) gives the units of input (with a space, which rules add as
+// padding, and the jamo of its syllables) when input is that text, and nullptr
+// for any other string. The steps of the jamo cascade share the one set, which
+// is worked out again only after a step changed the text.
+const UnitSet* StepUnits(const std::u16string& text);
+class StepUnitsScope {
+ public:
+  StepUnitsScope(const std::u16string& text, const UnitSet& units);
+  ~StepUnitsScope();
+  StepUnitsScope(const StepUnitsScope&) = delete;
+  StepUnitsScope& operator=(const StepUnitsScope&) = delete;
+
+ private:
+  const std::u16string* savedText_;
+  const UnitSet* savedUnits_;
 };
 
 class ReplaceList {
@@ -38,16 +115,23 @@ class ReplaceList {
 
   // Applies every pair in order; true when any occurrence was replaced.
   bool apply(std::u16string& text) const;
+  // False when no pair can occur in a text that `units` was made for: then
+  // apply would change nothing, since a pair can only meet what an earlier
+  // pair wrote once that one has matched.
+  bool mayMatch(const UnitSet& units) const;
   // The same result by the plain loop, one ReplaceAll per pair (the yardstick
   // for tests and benchmarks).
   bool applyNaive(std::u16string& text) const;
 
  private:
   struct Matcher;
+  struct Keys;
+  const Keys& keys() const;
   bool applyPiece(std::u16string& text, size_t reserved) const;
   bool applyChunked(std::u16string& text) const;
   std::vector<Replacement> pairs_;
   mutable std::unique_ptr<Matcher> matcher_;
+  mutable std::unique_ptr<Keys> keys_;
 };
 
 // A fixed list written in the jamo() shorthand of notation.h, one

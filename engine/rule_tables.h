@@ -80,8 +80,9 @@ uint64_t TableStateVersion();
 template <class T>
 class TableCache {
  public:
-  const T& get(std::initializer_list<const std::filesystem::path*> paths,
-               const std::function<T(const std::vector<std::shared_ptr<const ParsedTable>>&)>& build) {
+  // build: T(const std::vector<std::shared_ptr<const ParsedTable>>&).
+  template <class Build>
+  const T& get(std::initializer_list<const std::filesystem::path*> paths, Build&& build) {
     // Called by a rule at every conversion: when nothing can have changed
     // (same paths, same table state) the lists are not looked up at all, and
     // nothing is allocated unless a table changed.

@@ -100,12 +100,21 @@ ReplaceList BuildRpRTList(const Tables& t) {
 bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
-  std::u16string text = DoubleSpaces(u" " + input + u" ");
-  list.apply(text);
-  ReplaceStr(text, u"  ", u" ");
-  TrimPadding(text);
-  output = std::move(text);
-  return output != input;
+  // Doubling the spaces and halving them again gives the input back.
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
+  output.assign(u"  ");
+  output += DoubleSpaces(input);
+  output += u"  ";
+  if (!list.apply(output)) {
+    output = input;
+    return false;
+  }
+  ReplaceStr(output, u"  ", u" ");
+  TrimPadding(output);
+  return !SameText(output, input);
 }
 
 // The word must begin with the stem and ending; more may follow (넓고요 →
@@ -119,17 +128,21 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
   static TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !list.mayMatch(*units)) {
+    output = input;
+    return false;
+  }
   std::u16string text = u" " + input + u" ";
   for (size_t pos = text.find(balp); pos != std::u16string::npos; pos = text.find(balp, pos + balp.size())) {
     const size_t next = pos + balp.size();
     if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
-  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
   list.apply(text);
   TrimPadding(text);
   output = std::move(text);
-  return output != input;
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

@@ -1,5 +1,6 @@
 #include "transcription.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -75,31 +76,48 @@ bool IsVoicedPosition(char16_t ca) {
   return isVowel(ca) || ca == getPat(u'ㄴ') || ca == getPat(u'ㅁ') || ca == getPat(u'ㄹ') || ca == getPat(u'ㅇ');
 }
 
+std::u16string_view FstConsIPA(bool Usei_flg, bool Shi_flg, char16_t c1) {
+  static const auto table = [] {
+    std::array<const Initial*, kLeadLast - kLeadFirst + 1> t{};
+    for (const Initial& i : kInitials) t[getFst(i.jamo) - kLeadFirst] = &i;
+    return t;
+  }();
+  if (!isLead(c1)) return {};
+  const Initial& i = *table[c1 - kLeadFirst];
+  if (Usei_flg && !i.voiced.empty()) return i.voiced;
+  if (Shi_flg && !i.palatal.empty()) return i.palatal;
+  return i.plain;
+}
+
+std::u16string_view VowelIPA(char16_t c1) { return isVowel(c1) ? kVowels[c1 - kVowelFirst] : std::u16string_view(); }
+
+std::u16string_view PatIPA(char16_t c1) {
+  static const auto table = [] {
+    std::array<std::u16string_view, kTailLast - kTailFirst + 1> t{};
+    for (const Final& f : kFinals) t[getPat(f.jamo) - kTailFirst] = f.ipa;
+    return t;
+  }();
+  return isTail(c1) ? table[c1 - kTailFirst] : std::u16string_view();
+}
+
+// "lr" becomes "ll", left to right, as ReplaceStr would do it.
+void IPASeikeiInPlace(std::u16string& s1) {
+  for (size_t i = 0; i + 1 < s1.size(); ++i)
+    if (s1[i] == u'l' && s1[i + 1] == u'r') s1[++i] = u'l';
+}
+
 }  // namespace
 
 std::u16string GetFstConsIPA(bool Usei_flg, bool Shi_flg, char16_t c1) {
-  for (const Initial& i : kInitials) {
-    if (getFst(i.jamo) != c1) continue;
-    if (Usei_flg && !i.voiced.empty()) return std::u16string(i.voiced);
-    if (Shi_flg && !i.palatal.empty()) return std::u16string(i.palatal);
-    return std::u16string(i.plain);
-  }
-  return {};
+  return std::u16string(FstConsIPA(Usei_flg, Shi_flg, c1));
 }
 
-std::u16string GetVowelIPA(char16_t c1) {
-  if (!isVowel(c1)) return {};
-  return std::u16string(kVowels[c1 - kVowelFirst]);
-}
+std::u16string GetVowelIPA(char16_t c1) { return std::u16string(VowelIPA(c1)); }
 
-std::u16string GetPatIPA(char16_t c1) {
-  for (const Final& f : kFinals)
-    if (getPat(f.jamo) == c1) return std::u16string(f.ipa);
-  return {};
-}
+std::u16string GetPatIPA(char16_t c1) { return std::u16string(PatIPA(c1)); }
 
 std::u16string IPASeikei(std::u16string s1) {
-  ReplaceStr(s1, u"lr", u"ll");
+  IPASeikeiInPlace(s1);
   return s1;
 }
 
@@ -107,33 +125,40 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
   ipa.clear();
   kana.clear();
   usei.clear();
+  usei.reserve(s1.size());
 
   // The jamo string of s1 between two spaces in front and one behind, so that
   // every jamo has a previous and a next character. fromSyllable tells which
   // jamo came out of a precomposed syllable: a stray vowel or final jamo in s1
-  // still needs its own digit to keep usei aligned with s1.
-  std::u16string t = u"  ";
-  std::vector<bool> fromSyllable(2, false);
-  for (char16_t u : s1) {
-    if (isSyllable(u)) {
-      const std::u16string parts = GetKumiHan(u);
-      t += parts;
-      fromSyllable.insert(fromSyllable.end(), parts.size(), true);
-    } else {
-      t += u;
-      fromSyllable.push_back(false);
-    }
-  }
+  // still needs its own digit to keep usei aligned with s1. The buffers are
+  // kept from one conversion to the next.
+  thread_local std::u16string t, ipaRun, kanaRun;
+  thread_local std::vector<uint8_t> fromSyllable;
+  t.assign(u"  ");
+  AppendFuncNew(t, s1);
   t += u' ';
+  fromSyllable.assign(t.size(), 0);
+  for (size_t i = 0, k = 2; i < s1.size(); ++i) {
+    if (!isSyllable(s1[i])) {
+      ++k;
+      continue;
+    }
+    const size_t parts = (s1[i] - kSyllableFirst) % 28 ? 3 : 2;
+    for (size_t e = k + parts; k < e; ++k) fromSyllable[k] = 1;
+  }
 
   // Generated pieces collect in a run until a character of the user's own
   // text is copied; the clean-ups run on each run only, so they never rewrite
   // what the user typed (Ulrich stays Ulrich, a typed ッ stays).
-  std::u16string ipaRun, kanaRun;
+  ipaRun.clear();
+  kanaRun.clear();
   bool runAtWordStart = true;
   const auto flush = [&] {
-    ipa += IPASeikei(std::move(ipaRun));
-    kana += KanaSeiKeiRun(std::move(kanaRun), runAtWordStart);
+    if (ipaRun.empty() && kanaRun.empty()) return;
+    IPASeikeiInPlace(ipaRun);
+    ipa += ipaRun;
+    KanaSeiKeiRunInPlace(kanaRun, runAtWordStart);
+    kana += kanaRun;
     ipaRun.clear();
     kanaRun.clear();
   };
@@ -143,16 +168,16 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
     if (isLead(c1)) {
       const bool Shi_flg = IsPalatalS(c1, cc);
       const bool Usei_flg = IsVoicedPosition(ca);
-      ipaRun += GetFstConsIPA(Usei_flg, Shi_flg, c1);
-      kanaRun += GetFstConsKana(Usei_flg, Shi_flg, c1, cc);
+      ipaRun += FstConsIPA(Usei_flg, Shi_flg, c1);
+      AppendFstConsKana(kanaRun, Usei_flg, c1, cc);
       const bool lax = c1 == kLeadG || c1 == kLeadD || c1 == kLeadB || c1 == kLeadJ;
       usei += (lax && Usei_flg) ? u'2' : u'1';
     } else if (isVowel(c1)) {
-      ipaRun += GetVowelIPA(c1);  // its kana came with the leading consonant
+      ipaRun += VowelIPA(c1);  // its kana came with the leading consonant
       if (!fromSyllable[i]) usei += u'1';
     } else if (isTail(c1)) {
-      ipaRun += GetPatIPA(c1);
-      kanaRun += GetPatKana(c1);
+      ipaRun += PatIPA(c1);
+      kanaRun += PatKana(c1);
       if (!fromSyllable[i]) usei += u'1';
     } else {
       // Copied unit by unit, so a surrogate pair arrives whole and gets "00".

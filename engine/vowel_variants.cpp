@@ -49,13 +49,19 @@ bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
 // but at the start of a word (회의 → 회이, 의의 → 의이).
 bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
   static const ReplaceList list = VowelAfterConsonant(u'ㅢ', u'ㅣ');
+  // Without ㅢ nothing changes, and without syllables of its own the text
+  // comes back from composing and decomposing as it was.
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getSnd(u'ㅢ')) && !units->maySyllable()) {
+    output = input;
+    return false;
+  }
   std::u16string text = input;
   list.apply(text);
   text = FuncOne(text);
   for (size_t i = 1; i < text.size(); ++i)
     if (text[i] == kWi && text[i - 1] != u' ') text[i] = kI;
   output = FuncNew(text);
-  return output != input;
+  return !SameText(output, input);
 }
 
 // Runs after liaison, so a 예 that took over the final before it is read [에]

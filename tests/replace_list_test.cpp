@@ -193,6 +193,32 @@ TEST(ReplaceList, RandomListsOnShortTextsMatchTheSequentialForm) {
   }
 }
 
+// A step may pass over a list that mayMatch rules out, so mayMatch must never
+// rule out a list that would change the text, nor one of the texts the rules
+// actually search: the text with a space at either end, with every space
+// doubled, and its jamo string.
+TEST(ReplaceList, MayMatchNeverRulesOutAListThatChangesTheText) {
+  const std::u16string jamoAlphabet = jamo(u"ㄱㅇㅎㅏㅣ-ㄱ-ㄴ-ㅎ") + u" Φ";
+  const std::u16string mixedAlphabet = jamoAlphabet + u"가각이";
+  for (const std::u16string& alphabet : {jamoAlphabet, mixedAlphabet}) {
+    Generator g(4242 + static_cast<unsigned>(alphabet.size()), alphabet);
+    for (int round = 0; round < 4000; ++round) {
+      const ReplaceList list(g.pairs(6));
+      const std::u16string text = g.word(12);
+      UnitSet units;
+      units.assign(&text);
+      std::u16string doubled;
+      for (char16_t c : u' ' + text + u' ') doubled += c == u' ' ? u"  " : std::u16string(1, c);
+      for (const std::u16string& searched :
+           {text, u' ' + text + u' ', u' ' + text, text + u' ', doubled, FuncNew(u' ' + text + u' ')}) {
+        std::u16string t = searched;
+        if (list.apply(t) && !list.mayMatch(units))
+          FAIL() << Describe(list.pairs(), searched) << " changes, yet ruled out for \"" << U8(text) << '"';
+      }
+    }
+  }
+}
+
 TEST(ReplaceList, RandomListsOnLongTextsMatchTheSequentialForm) {
   // Long texts are rewritten in pieces cut at units that no find contains
   // ('.' here; 'c' only when no find uses it). Also a long text without any
