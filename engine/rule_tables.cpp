@@ -368,7 +368,10 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, u
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    perms = static_cast<mode_t>(mode) & ~mask;
+    // The owner can always read and write back what the program wrote, even
+    // under a umask that takes everything away (as in a browser's in-memory
+    // file system).
+    perms = (static_cast<mode_t>(mode) & ~mask) | S_IRUSR | S_IWUSR;
   }
   if (::fchmod(fd, perms) != 0) fail(errno, "cannot set the permissions", true);
   for (size_t done = 0; done < bytes.size();) {

@@ -40,6 +40,12 @@ function linesOf(text) {
   return lines.map((l) => (l.endsWith('\r') ? l.slice(0, -1) : l));
 }
 
+// A field of the command line's tab-separated rows: a backslash, tab or line
+// break inside it is written as an escape, so that the columns never shift.
+function field(s) {
+  return s.replace(/[\\\t\n\r]/g, (c) => ({ '\\': '\\\\', '\t': '\\t', '\n': '\\n', '\r': '\\r' })[c]);
+}
+
 function firstDifference(actual, expected) {
   const a = actual.split('\n');
   const e = expected.split('\n');
@@ -61,7 +67,7 @@ test('every corpus line reads the same as the native command line (reading, IPA,
         let out = '';
         for (const line of lines) {
           const r = engine.convert(line);
-          out += `${line}\t${r.reading}\t${r.ipa}\t${r.kana}\n`;
+          out += [line, r.reading, r.ipa, r.kana].map(field).join('\t') + '\n';
         }
         const moduleNs = Number(process.hrtime.bigint() - started);
         const nativeStarted = process.hrtime.bigint();
