@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "driver.h"
 #include "report.h"
@@ -357,6 +358,19 @@ TEST_F(ReportTest, PlantedLinksAreNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(WorkHTMLFile));
   EXPECT_NE(ReadPage(WorkHTMLFile).find(u"궁물"), std::u16string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 4);
+}
+
+// Under a umask that takes every permission away (the browser's in-memory
+// file system starts so) the page is still readable by its owner.
+TEST_F(ReportTest, PageStaysReadableUnderAnyUmask) {
+  FillTrace(u"국물", 38, u"궁물");
+  const mode_t saved = ::umask(0777);
+  MakeWorkFile(u"kuŋmul", u"クンムㇽ");
+  ::umask(saved);
+  const auto perms = fs::status(WorkHTMLFile).permissions();
+  EXPECT_NE(perms & fs::perms::owner_read, fs::perms::none);
+  EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
+  EXPECT_NE(ReadPage(WorkHTMLFile).find(u"궁물"), std::u16string::npos);
 }
 
 // The report of a real conversion: 국물 is read 궁물 by the main nasalization.
