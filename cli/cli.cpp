@@ -57,17 +57,22 @@ std::string jsonString(std::u16string_view s) {
 // A field of the tab-separated output: a tab, a line break or a backslash in
 // it would shift the columns or rows, so they are written as \t, \n, \r
 // and \\.
+void appendTsvField(std::string& out, std::u16string_view s) {
+  size_t from = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    const char* escaped = c == u'\t' ? "\\t" : c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\\' ? "\\\\" : nullptr;
+    if (!escaped) continue;
+    AppendUtf8(out, s.substr(from, i - from));
+    out += escaped;
+    from = i + 1;
+  }
+  AppendUtf8(out, s.substr(from));
+}
+
 std::string tsvField(std::u16string_view s) {
   std::string out;
-  for (char c : Utf16ToUtf8(s)) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out.push_back(c);
-    }
-  }
+  appendTsvField(out, s);
   return out;
 }
 
@@ -94,8 +99,18 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
                                                  : &r.kana;
     out << Utf16ToUtf8(*f) << '\n';
   } else {
-    out << tsvField(r.input) << '\t' << tsvField(r.reading) << '\t' << tsvField(r.ipa) << '\t'
-        << tsvField(r.kana) << '\n';
+    // One buffer for the row, kept from row to row.
+    thread_local std::string row;
+    row.clear();
+    appendTsvField(row, r.input);
+    row += '\t';
+    appendTsvField(row, r.reading);
+    row += '\t';
+    appendTsvField(row, r.ipa);
+    row += '\t';
+    appendTsvField(row, r.kana);
+    row += '\n';
+    out.write(row.data(), static_cast<std::streamsize>(row.size()));
   }
   if (o.trace) {
     for (int k = 0; k < kStepCount; ++k)
