@@ -5,6 +5,9 @@
 // 감기 "a cold" [감기]), so only the stems and endings in the word lists are
 // tensed. A negation prefix written together with the stem
 // (안신고, 못신고) does not hinder it.
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "notation.h"
@@ -58,18 +61,115 @@ std::u16string DoubleSpaces(std::u16string_view s) {
   return out;
 }
 
-ReplaceList BuildNMList(const Tables& t) {
+uint64_t WordHash(std::u16string_view w) {
+  uint64_t h = 14695981039346656037u;
+  for (const char16_t c : w) h = (h ^ c) * 1099511628211u;
+  return h;
+}
+
+// Every pattern of the list is one whole word (stem and ending with the space
+// on either side), and so is what it writes. Applying the pairs in order to
+// the text then comes down to applying them to its words: pair k turns every
+// word equal to its stem and ending into the tensed word, in list order, and
+// a later pair sees what an earlier one wrote. Looking the words up costs far
+// less than running a matcher of many thousand patterns over the text.
+struct NMList {
+  struct Pair {
+    std::u16string word, tensed;
+  };
+  std::vector<Pair> pairs;
+  std::unordered_multimap<uint64_t, uint32_t> byWord;  // word hash -> pair, in list order
+  // When a stem or ending holds a space, the pairs are applied as a list.
+  bool wordsOnly = true;
+  ReplaceList list;
+
+  // Pushes the pairs after `after` whose word is w (each pair once).
+  template <class Push>
+  void pairsOf(std::u16string_view w, uint32_t after, Push&& push) const {
+    const auto [b, e] = byWord.equal_range(WordHash(w));
+    for (auto it = b; it != e; ++it)
+      if (it->second + 1 > after && pairs[it->second].word == w) push(it->second);
+  }
+
+  // The text with the pairs applied; false when no pair found its word.
+  bool apply(const std::u16string& input, std::u16string& output) const {
+    thread_local std::vector<std::u16string> words;
+    thread_local std::vector<uint32_t> heap;
+    thread_local std::vector<uint32_t> queued;
+    size_t count = 0;
+    heap.clear();
+    queued.clear();
+    auto push = [&](uint32_t id) {
+      if (std::find(queued.begin(), queued.end(), id) != queued.end()) return;
+      queued.push_back(id);
+      heap.push_back(id);
+      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    };
+    const std::u16string_view text = input;
+    for (size_t from = 0; from < text.size();) {
+      size_t to = text.find(u' ', from);
+      if (to == std::u16string_view::npos) to = text.size();
+      if (to > from) {
+        const std::u16string_view w = text.substr(from, to - from);
+        if (count == words.size()) words.emplace_back();
+        words[count++].assign(w);
+        pairsOf(w, 0, push);
+      }
+      from = to + 1;
+    }
+    if (heap.empty()) return false;
+    bool any = false;
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      const uint32_t id = heap.back();
+      heap.pop_back();
+      const Pair& p = pairs[id];
+      bool replaced = false;
+      for (size_t k = 0; k < count; ++k)
+        if (words[k] == p.word) {
+          words[k] = p.tensed;
+          replaced = true;
+        }
+      if (!replaced) continue;
+      any = true;
+      pairsOf(p.tensed, id + 1, push);
+    }
+    if (!any) return false;
+    // The words back between the spaces of the input.
+    output.clear();
+    size_t k = 0;
+    for (size_t from = 0; from <= text.size();) {
+      size_t to = text.find(u' ', from);
+      if (to == std::u16string_view::npos) to = text.size();
+      if (to > from) output += words[k++];
+      if (to < text.size()) output += u' ';
+      from = to + 1;
+    }
+    return true;
+  }
+};
+
+NMList BuildNMList(const Tables& t) {
   const auto stems = Entries(*t[0]);
   const auto endings = Entries(*t[1]);
-  ReplaceList list;
+  NMList nm;
   for (const auto& p : Prefixes())
     for (const auto& s : stems)
       for (const auto& e : endings) {
         const std::u16string tensed = Tensed(e);
         if (tensed.empty()) continue;
-        list.add(u" " + DoubleSpaces(p + s + e) + u" ", u" " + DoubleSpaces(p + s + tensed) + u" ");
+        std::u16string word = p + s + e;
+        if (word.find(u' ') != std::u16string::npos) nm.wordsOnly = false;
+        nm.byWord.emplace(WordHash(word), static_cast<uint32_t>(nm.pairs.size()));
+        nm.pairs.push_back({std::move(word), p + s + tensed});
       }
-  return list;
+  if (!nm.wordsOnly) {
+    for (const auto& pair : nm.pairs)
+      nm.list.add(u" " + DoubleSpaces(pair.word) + u" ", u" " + DoubleSpaces(pair.tensed) + u" ");
+    nm.pairs.clear();
+    nm.byWord.clear();
+  }
+  return nm;
 }
 
 ReplaceList BuildRpRTList(const Tables& t) {
@@ -98,8 +198,16 @@ ReplaceList BuildRpRTList(const Tables& t) {
 // The stem and ending must make up the whole word: 신고 → 신꼬, but 신고요 is
 // left alone.
 bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+  static TableCache<NMList> cache;
+  const NMList& nm = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+  if (nm.wordsOnly) {
+    if (!nm.apply(input, output)) {
+      output = input;
+      return false;
+    }
+    return !SameText(output, input);
+  }
+  const ReplaceList& list = nm.list;
   // Doubling the spaces and halving them again gives the input back.
   if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
     output = input;
