@@ -119,15 +119,18 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
   }
 }
 
-Result convert(const Options& o, const std::u16string& text) {
-  Result r;
-  r.input = text;
+// The result is written into r, whose buffers are reused from line to line.
+const Result& convert(const Options& o, std::u16string&& text, Result& r) {
+  r.input = std::move(text);
   GenBunFlg = !o.noPrepare;
-  GetPronun(GenBunFlg, text, r.mid, r.reading, r.ipa, r.kana);
-  r.mid = VsRestore(r.mid);
-  GloSorih = r.reading;
-  GloIpa = r.ipa;
-  GloKana = r.kana;
+  GetPronun(GenBunFlg, r.input, r.mid, r.reading, r.ipa, r.kana);
+  // The mid text is shown only by --json and --field mid.
+  if (o.json || o.field == "mid") r.mid = VsRestore(r.mid);
+  if (!o.report.empty()) {
+    GloSorih = r.reading;
+    GloIpa = r.ipa;
+    GloKana = r.kana;
+  }
   return r;
 }
 
@@ -262,6 +265,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (w.kind != TableWarning::kUnreadable) err << "sorimal-cli: warning: " << TableWarningText(w) << '\n';
 
   long lineNo = 1;
+  Result result;
   try {
     if (app.count("TEXT")) {
       auto text = Utf8ToUtf16(o.text);
@@ -269,7 +273,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << "sorimal-cli: error: line 1: not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, *text));
+      writeResult(out, o, convert(o, std::move(*text), result));
     } else if (o.whole) {
       std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       auto text = Utf8ToUtf16(all);
@@ -277,7 +281,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, *text));
+      writeResult(out, o, convert(o, std::move(*text), result));
     } else {
       std::string line;
       for (long& n = lineNo; std::getline(in, line); ++n) {
@@ -288,7 +292,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
           err << "sorimal-cli: error: line " << n << ": not valid UTF-8\n";
           return 1;
         }
-        writeResult(out, o, convert(o, *text));
+        writeResult(out, o, convert(o, std::move(*text), result));
       }
     }
     if (!o.report.empty()) {
