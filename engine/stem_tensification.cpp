@@ -7,7 +7,6 @@
 // (안신고, 못신고) does not hinder it.
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "notation.h"
@@ -78,7 +77,25 @@ struct NMList {
     std::u16string word, tensed;
   };
   std::vector<Pair> pairs;
-  std::unordered_multimap<uint64_t, uint32_t> byWord;  // word hash -> pair, in list order
+  // The pairs by the hash of their word, open addressing in a table of a power
+  // of two slots at most half full: one look-up is mostly one cache line.
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t pair = UINT32_MAX;  // UINT32_MAX: empty
+  };
+  std::vector<Slot> byWord;
+
+  void index() {
+    size_t size = 16;
+    while (size < 2 * pairs.size()) size *= 2;
+    byWord.assign(size, Slot{});
+    for (uint32_t id = 0; id < pairs.size(); ++id) {
+      const uint64_t h = WordHash(pairs[id].word);
+      size_t k = h & (size - 1);
+      while (byWord[k].pair != UINT32_MAX) k = (k + 1) & (size - 1);
+      byWord[k] = {h, id};
+    }
+  }
   // When a stem or ending holds a space, the pairs are applied as a list.
   bool wordsOnly = true;
   ReplaceList list;
@@ -86,9 +103,11 @@ struct NMList {
   // Pushes the pairs after `after` whose word is w (each pair once).
   template <class Push>
   void pairsOf(std::u16string_view w, uint32_t after, Push&& push) const {
-    const auto [b, e] = byWord.equal_range(WordHash(w));
-    for (auto it = b; it != e; ++it)
-      if (it->second + 1 > after && pairs[it->second].word == w) push(it->second);
+    if (byWord.empty()) return;
+    const uint64_t h = WordHash(w);
+    const size_t mask = byWord.size() - 1;
+    for (size_t k = h & mask; byWord[k].pair != UINT32_MAX; k = (k + 1) & mask)
+      if (byWord[k].hash == h && byWord[k].pair + 1 > after && pairs[byWord[k].pair].word == w) push(byWord[k].pair);
   }
 
   // The text with the pairs applied; false when no pair found its word.
@@ -106,18 +125,24 @@ struct NMList {
       std::push_heap(heap.begin(), heap.end(), std::greater<>());
     };
     const std::u16string_view text = input;
-    for (size_t from = 0; from < text.size();) {
-      size_t to = text.find(u' ', from);
-      if (to == std::u16string_view::npos) to = text.size();
-      if (to > from) {
-        const std::u16string_view w = text.substr(from, to - from);
-        if (count == words.size()) words.emplace_back();
-        words[count++].assign(w);
-        pairsOf(w, 0, push);
+    // The words are copied only when one of them has a pair (few texts).
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t from = 0; from < text.size();) {
+        size_t to = text.find(u' ', from);
+        if (to == std::u16string_view::npos) to = text.size();
+        if (to > from) {
+          const std::u16string_view w = text.substr(from, to - from);
+          if (pass == 0) {
+            pairsOf(w, 0, push);
+          } else {
+            if (count == words.size()) words.emplace_back();
+            words[count++].assign(w);
+          }
+        }
+        from = to + 1;
       }
-      from = to + 1;
+      if (heap.empty()) return false;
     }
-    if (heap.empty()) return false;
     bool any = false;
     while (!heap.empty()) {
       std::pop_heap(heap.begin(), heap.end(), std::greater<>());
@@ -160,15 +185,14 @@ NMList BuildNMList(const Tables& t) {
         if (tensed.empty()) continue;
         std::u16string word = p + s + e;
         if (word.find(u' ') != std::u16string::npos) nm.wordsOnly = false;
-        nm.byWord.emplace(WordHash(word), static_cast<uint32_t>(nm.pairs.size()));
         nm.pairs.push_back({std::move(word), p + s + tensed});
       }
   if (!nm.wordsOnly) {
     for (const auto& pair : nm.pairs)
       nm.list.add(u" " + DoubleSpaces(pair.word) + u" ", u" " + DoubleSpaces(pair.tensed) + u" ");
     nm.pairs.clear();
-    nm.byWord.clear();
   }
+  nm.index();
   return nm;
 }
 
