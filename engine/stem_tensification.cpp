@@ -7,6 +7,7 @@
 // (안신고, 못신고) does not hinder it.
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "notation.h"
@@ -100,64 +101,62 @@ struct NMList {
   bool wordsOnly = true;
   ReplaceList list;
 
-  // Pushes the pairs after `after` whose word is w (each pair once).
-  template <class Push>
-  void pairsOf(std::u16string_view w, uint32_t after, Push&& push) const {
+  // Calls found(k) for every pair k > after whose word is w.
+  template <class Found>
+  void pairsOf(std::u16string_view w, uint32_t after, Found&& found) const {
     if (byWord.empty()) return;
     const uint64_t h = WordHash(w);
     const size_t mask = byWord.size() - 1;
     for (size_t k = h & mask; byWord[k].pair != UINT32_MAX; k = (k + 1) & mask)
-      if (byWord[k].hash == h && byWord[k].pair + 1 > after && pairs[byWord[k].pair].word == w) push(byWord[k].pair);
+      if (byWord[k].hash == h && byWord[k].pair + 1 > after && pairs[byWord[k].pair].word == w) found(byWord[k].pair);
   }
 
-  // The text with the pairs applied; false when no pair found its word.
+  // The text with the pairs applied; false when no pair found its word. The
+  // pairs are taken in list order from a heap of (pair, word) hits; a word
+  // that a pair rewrote gets the hits of its new spelling for the later
+  // pairs, so the result is that of applying the pairs one after the other,
+  // in time linear in the text.
   bool apply(const std::u16string& input, std::u16string& output) const {
+    using Hit = std::pair<uint32_t, uint32_t>;  // pair, word number
     thread_local std::vector<std::u16string> words;
-    thread_local std::vector<uint32_t> heap;
-    thread_local std::vector<uint32_t> queued;
-    size_t count = 0;
+    thread_local std::vector<Hit> heap;
     heap.clear();
-    queued.clear();
-    auto push = [&](uint32_t id) {
-      if (std::find(queued.begin(), queued.end(), id) != queued.end()) return;
-      queued.push_back(id);
-      heap.push_back(id);
-      std::push_heap(heap.begin(), heap.end(), std::greater<>());
-    };
     const std::u16string_view text = input;
     // The words are copied only when one of them has a pair (few texts).
+    size_t count = 0;
     for (int pass = 0; pass < 2; ++pass) {
+      uint32_t number = 0;
       for (size_t from = 0; from < text.size();) {
         size_t to = text.find(u' ', from);
         if (to == std::u16string_view::npos) to = text.size();
         if (to > from) {
           const std::u16string_view w = text.substr(from, to - from);
           if (pass == 0) {
-            pairsOf(w, 0, push);
+            pairsOf(w, 0, [&](uint32_t id) { heap.push_back({id, number}); });
           } else {
             if (count == words.size()) words.emplace_back();
             words[count++].assign(w);
           }
+          ++number;
         }
         from = to + 1;
       }
       if (heap.empty()) return false;
     }
+    std::make_heap(heap.begin(), heap.end(), std::greater<>());
     bool any = false;
     while (!heap.empty()) {
       std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      const uint32_t id = heap.back();
+      const auto [id, number] = heap.back();
       heap.pop_back();
       const Pair& p = pairs[id];
-      bool replaced = false;
-      for (size_t k = 0; k < count; ++k)
-        if (words[k] == p.word) {
-          words[k] = p.tensed;
-          replaced = true;
-        }
-      if (!replaced) continue;
+      if (words[number] != p.word) continue;
+      words[number] = p.tensed;
       any = true;
-      pairsOf(p.tensed, id + 1, push);
+      pairsOf(p.tensed, id + 1, [&](uint32_t later) {
+        heap.push_back({later, number});
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      });
     }
     if (!any) return false;
     // The words back between the spaces of the input.
