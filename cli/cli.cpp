@@ -57,17 +57,22 @@ std::string jsonString(std::u16string_view s) {
 // A field of the tab-separated output: a tab, a line break or a backslash in
 // it would shift the columns or rows, so they are written as \t, \n, \r
 // and \\.
+void appendTsvField(std::string& out, std::u16string_view s) {
+  size_t from = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    const char* escaped = c == u'\t' ? "\\t" : c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\\' ? "\\\\" : nullptr;
+    if (!escaped) continue;
+    AppendUtf8(out, s.substr(from, i - from));
+    out += escaped;
+    from = i + 1;
+  }
+  AppendUtf8(out, s.substr(from));
+}
+
 std::string tsvField(std::u16string_view s) {
   std::string out;
-  for (char c : Utf16ToUtf8(s)) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out.push_back(c);
-    }
-  }
+  appendTsvField(out, s);
   return out;
 }
 
@@ -94,8 +99,18 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
                                                  : &r.kana;
     out << Utf16ToUtf8(*f) << '\n';
   } else {
-    out << tsvField(r.input) << '\t' << tsvField(r.reading) << '\t' << tsvField(r.ipa) << '\t'
-        << tsvField(r.kana) << '\n';
+    // One buffer for the row, kept from row to row.
+    thread_local std::string row;
+    row.clear();
+    appendTsvField(row, r.input);
+    row += '\t';
+    appendTsvField(row, r.reading);
+    row += '\t';
+    appendTsvField(row, r.ipa);
+    row += '\t';
+    appendTsvField(row, r.kana);
+    row += '\n';
+    out.write(row.data(), static_cast<std::streamsize>(row.size()));
   }
   if (o.trace) {
     for (int k = 0; k < kStepCount; ++k)
@@ -104,15 +119,18 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
   }
 }
 
-Result convert(const Options& o, const std::u16string& text) {
-  Result r;
-  r.input = text;
+// The result is written into r, whose buffers are reused from line to line.
+const Result& convert(const Options& o, std::u16string&& text, Result& r) {
+  r.input = std::move(text);
   GenBunFlg = !o.noPrepare;
-  GetPronun(GenBunFlg, text, r.mid, r.reading, r.ipa, r.kana);
-  r.mid = VsRestore(r.mid);
-  GloSorih = r.reading;
-  GloIpa = r.ipa;
-  GloKana = r.kana;
+  GetPronun(GenBunFlg, r.input, r.mid, r.reading, r.ipa, r.kana);
+  // The mid text is shown only by --json and --field mid.
+  if (o.json || o.field == "mid") r.mid = VsRestore(r.mid);
+  if (!o.report.empty()) {
+    GloSorih = r.reading;
+    GloIpa = r.ipa;
+    GloKana = r.kana;
+  }
   return r;
 }
 
@@ -247,6 +265,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (w.kind != TableWarning::kUnreadable) err << "sorimal-cli: warning: " << TableWarningText(w) << '\n';
 
   long lineNo = 1;
+  Result result;
   try {
     if (app.count("TEXT")) {
       auto text = Utf8ToUtf16(o.text);
@@ -254,7 +273,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << "sorimal-cli: error: line 1: not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, *text));
+      writeResult(out, o, convert(o, std::move(*text), result));
     } else if (o.whole) {
       std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       auto text = Utf8ToUtf16(all);
@@ -262,7 +281,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, *text));
+      writeResult(out, o, convert(o, std::move(*text), result));
     } else {
       std::string line;
       for (long& n = lineNo; std::getline(in, line); ++n) {
@@ -273,7 +292,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
           err << "sorimal-cli: error: line " << n << ": not valid UTF-8\n";
           return 1;
         }
-        writeResult(out, o, convert(o, *text));
+        writeResult(out, o, convert(o, std::move(*text), result));
       }
     }
     if (!o.report.empty()) {

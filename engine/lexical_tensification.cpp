@@ -123,22 +123,53 @@ bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
 // vowel has no tense partner and stays.
 bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
   // Matched on the jamo string, so the consonant is the next word's leading
-  // consonant whatever its vowel.
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonRFutureFile}, [](const auto& t) {
-    ReplaceList l;
+  // consonant whatever its vowel. Every row is a form, a space and a plain
+  // consonant; ends holds the last jamo of each form.
+  struct FutureList {
+    ReplaceList list;
+    std::u16string ends;
+  };
+  static TableCache<FutureList> cache;
+  const FutureList& future = cache.get({&NouonRFutureFile}, [](const auto& t) {
+    FutureList f;
     for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0]))) {
       const std::u16string z = FuncNew(x) + u' ';
-      for (const auto& [plain, tense] : kTense) l.add(z + getFst(plain), z + getFst(tense));
+      if (f.ends.find(z[z.size() - 2]) == std::u16string::npos) f.ends += z[z.size() - 2];
+      for (const auto& [plain, tense] : kTense) f.list.add(z + getFst(plain), z + getFst(tense));
     }
-    return l;
+    return f;
   });
+  // A row can match only where a space stands between a form's last jamo and
+  // a plain consonant. The jamo on either side of a space in the input are
+  // the last one of the unit before it (the padding space at the start) and
+  // the first one of the unit after it.
+  const auto mayMatch = [&] {
+    for (size_t k = 0; k + 1 < input.size(); ++k) {
+      if (input[k] != u' ') continue;
+      char16_t next = input[k + 1];
+      if (isSyllable(next)) next = static_cast<char16_t>(kLeadFirst + (next - kSyllableFirst) / 588);
+      bool plain = false;
+      for (const auto& [p, t] : kTense) plain |= next == getFst(p);
+      if (!plain) continue;
+      char16_t last = k == 0 ? u' ' : input[k - 1];
+      if (isSyllable(last)) {
+        const int y = last - kSyllableFirst;
+        last = static_cast<char16_t>(y % 28 ? 0x11A7 + y % 28 : kVowelFirst + (y % 588) / 28);
+      }
+      if (future.ends.find(last) != std::u16string::npos) return true;
+    }
+    return false;
+  };
+  // Nothing replaced: the syllables come back as they were, unless the text
+  // holds loose jamo of its own.
+  if (!mayMatch() && !HasJamo(input)) {
+    output = input;
+    return false;
+  }
   thread_local std::u16string j;
   j.assign(1, u' ');
   AppendFuncNew(j, input);
-  // Nothing replaced: the syllables come back as they were, unless the text
-  // holds loose jamo of its own.
-  if (!list.apply(j) && !HasJamo(input)) {
+  if (!future.list.apply(j) && !HasJamo(input)) {
     output = input;
     return false;
   }

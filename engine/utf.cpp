@@ -47,11 +47,18 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view s) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
-  // Written through a pointer into a string of the largest size it can need
+  std::string out;
+  AppendUtf8(out, s);
+  return out;
+}
+
+void AppendUtf8(std::string& out, std::u16string_view s) {
+  // Written through a pointer into room for the largest size it can need
   // (three bytes a unit; a surrogate pair gives four for two), cut to size at
   // the end.
-  std::string out(s.size() * 3, '\0');
-  char* o = out.data();
+  const size_t old = out.size();
+  out.resize(old + s.size() * 3);
+  char* o = out.data() + old;
   for (size_t i = 0; i < s.size(); ++i) {
     char32_t cp = s[i];
     if (cp < 0x80) {
@@ -81,7 +88,6 @@ std::string Utf16ToUtf8(std::u16string_view s) {
     }
   }
   out.resize(static_cast<size_t>(o - out.data()));
-  return out;
 }
 
 }  // namespace sorimal

@@ -40,6 +40,23 @@ TEST_F(StemTensification, NMStemWithWholeWordEnding) {
                                     });
 }
 
+// The rows apply in turn, each to what the earlier ones wrote: 신 with 고다
+// gives 신꼬다, which a later row reads as the stem 신꼬 with 다.
+TEST_F(StemTensification, NMLaterRowSeesTensedWord) {
+  Table("KTSCGobi.txt", {u"1,고다,고다", u"1,다,다"});
+  Table("NouonNMGokan.txt", {u"1,신,신", u"1,신꼬,신꼬"});
+  ExpectJamoStep(func_NouonNMGokan, {{u"신고다", u"신꼬따"}, {u"신꼬다 신다", u"신꼬따 신따"}});
+  // Rows in the other order: 신꼬다 is made after its own row had its turn.
+  Table("NouonNMGokan.txt", {u"1,신꼬,신꼬", u"1,신,신"});
+  ExpectJamoStep(func_NouonNMGokan, {{u"신고다", u"신꼬다"}, {u"신꼬다", u"신꼬따"}});
+}
+
+// A stem written with a space inside spans two words of the text.
+TEST_F(StemTensification, NMStemWithSpace) {
+  Table("NouonNMGokan.txt", {u"1,\"큰 신\",\"큰 신\"", u"1,앉,앉"});
+  ExpectJamoStep(func_NouonNMGokan, {{u"큰 신고", u"큰 신꼬"}, {u"신고 앉고", u"신고 앉꼬"}, {u"큰  신고", u"큰  신고"}});
+}
+
 TEST_F(StemTensification, MissingListsChangeNothing) {
   std::filesystem::remove(dir_ / "KTSCGobi.txt");
   ExpectJamoStep(func_NouonNMGokan, {{u"신고", u"신고"}, {u" 신고 ", u" 신고 "}});
