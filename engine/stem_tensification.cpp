@@ -147,7 +147,10 @@ struct NMList {
     bool any = false;
     while (!heap.empty()) {
       std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      const auto [id, number] = heap.back();
+      // Plain variables, not a structured binding: the lambda below takes
+      // number, which clang 14 cannot capture from a binding.
+      const auto id = heap.back().first;
+      const auto number = heap.back().second;
       heap.pop_back();
       const Pair& p = pairs[id];
       if (words[number] != p.word) continue;
