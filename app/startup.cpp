@@ -266,7 +266,7 @@ QStringList TableWarningMessages(const std::vector<TableWarning>& warnings) {
         break;
       case TableWarning::kUnreadable:
         out << QStringLiteral("単語リストを読み込めません。\n%1\n理由：%2")
-                   .arg(path, QString::fromLocal8Bit(w.reason.c_str()));
+                   .arg(path, JapaneseReason(w.reason));
         break;
     }
   }
