@@ -61,4 +61,9 @@ QString Sandbox::prog() const { return programFiles_.path() + "/Tessolar/Sorimal
 QString Sandbox::sys() const { return appData_.path() + "/Tessolar/Sorimal/Sys"; }
 QString Sandbox::tbl() const { return appData_.path() + "/Tessolar/Sorimal/Tbl"; }
 
+QString Sandbox::makeListUnreadable() const {
+  const QString list = tbl() + "/KRspecial.txt";
+  return QFile::remove(list) && QDir().mkdir(list) ? list : QString();
+}
+
 }  // namespace sorimal_test

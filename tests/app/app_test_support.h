@@ -30,6 +30,9 @@ class Sandbox {
   QString prog() const;
   QString sys() const;  // APPDATA/Tessolar/Sorimal/Sys
   QString tbl() const;  // APPDATA/Tessolar/Sorimal/Tbl
+  // Puts a folder in the place of the user's KRspecial.txt: a list that
+  // exists but cannot be read. Returns its path, empty when that failed.
+  QString makeListUnreadable() const;
 
   QStringList warnings, errors, confirmations;
   QList<QUrl> opened;

@@ -563,10 +563,8 @@ void WindowTest::unreadableListKeepsResults() {
   Window win;
   win.edit("LabeledEdit1")->setText(QStringLiteral("국물"));
   win.w->Convert();
-  // A list that exists but cannot be read: a folder under the list's name.
-  const QString list = box.tbl() + "/KRspecial.txt";
-  QVERIFY(QFile::remove(list));
-  QVERIFY(QDir().mkdir(list));
+  const QString list = box.makeListUnreadable();
+  QVERIFY(!list.isEmpty());
   win.edit("LabeledEdit1")->setText(QStringLiteral("같이"));
   win.key(win.edit("LabeledEdit1"), Qt::Key_Return);
   QCOMPARE(box.errors.size(), 1);
@@ -641,9 +639,8 @@ void WindowTest::reportAfterFailedConversion() {
 
   win.edit("LabeledEdit1")->setText(QStringLiteral("국물"));
   win.w->Convert();
-  const QString list = box.tbl() + "/KRspecial.txt";
-  QVERIFY(QFile::remove(list));
-  QVERIFY(QDir().mkdir(list));
+  const QString list = box.makeListUnreadable();
+  QVERIFY(!list.isEmpty());
   win.edit("LabeledEdit1")->setText(QStringLiteral("같이"));
   win.w->Convert();
   QCOMPARE(box.errors.size(), 1);
@@ -704,9 +701,8 @@ void WindowTest::reasonsInJapanese() {
   // In a message: a list that cannot be read.
   Sandbox box;
   Window win;
-  const QString list = box.tbl() + "/KRspecial.txt";
-  QVERIFY(QFile::remove(list));
-  QVERIFY(QDir().mkdir(list));
+  const QString list = box.makeListUnreadable();
+  QVERIFY(!list.isEmpty());
   win.w->Convert();
   QCOMPARE(box.errors.size(), 1);
   QVERIFY2(box.errors[0].contains(QStringLiteral("理由：同じ名前のフォルダーがあります")), qPrintable(box.errors[0]));
