@@ -205,16 +205,16 @@ std::u16string filter(std::u16string_view s, Markers markers) {
 // The title and flag of a slot; its display text only when the trace is
 // wanted (made by `display` then), otherwise emptied, so that no text of an
 // earlier conversion is left in the trace.
+// Whether StepName holds the titles: they are written at the first
+// conversion and again after InitEngine cleared the trace.
+bool gTitlesWritten = false;
+
 template <class Display>
 void recordLazy(int slot, bool flag, Display&& display) {
-  // The title is written only when it is not there yet (the first
-  // conversion, or after InitEngine cleared the trace).
-  static const auto titles = [] {
-    std::array<std::u16string_view, kStepCount> t;
-    for (int k = 0; k < kStepCount; ++k) t[k] = StepSlots()[k].title;
-    return t;
-  }();
-  if (!SameText(StepName[slot], titles[slot])) StepName[slot] = titles[slot];
+  if (!gTitlesWritten) {
+    for (int k = 0; k < kStepCount; ++k) StepName[k] = StepSlots()[k].title;
+    gTitlesWritten = true;
+  }
   StepFlg[slot] = flag;
   if (StepTraceFlg)
     StepStr[slot] = display();
@@ -300,6 +300,7 @@ void InitEngine() {
   Ji_Flg = true;
   DV_S_Flg = true;
   RMHTsuFlg = true;
+  gTitlesWritten = false;
   for (int k = 0; k < kStepCount; ++k) {
     StepName[k].clear();
     StepFlg[k] = false;

@@ -66,14 +66,14 @@ struct ReplaceList::Matcher {
   uint32_t firstReporting = 0;     // states from here on have something in firstOut
   // Unless the automaton is very large, every transition spelt out (states x
   // symbols), in 16 bits when the states allow it.
-  std::vector<uint16_t> dfa16;
-  std::vector<uint32_t> dfa32;
+  std::unique_ptr<uint16_t[]> dfa16;
+  std::unique_ptr<uint32_t[]> dfa32;
   size_t symbols = 0;
   size_t maxLen = 0;
 
   explicit Matcher(const std::vector<Replacement>& pairs);
   template <class T>
-  std::vector<T> buildTable(const std::vector<uint32_t>& bfsOrder) const;
+  std::unique_ptr<T[]> buildTable(const std::vector<uint32_t>& bfsOrder) const;
 
   uint32_t symbol(char16_t c) const {
     const uint32_t page = pageOf[c >> 8];
@@ -100,10 +100,10 @@ struct ReplaceList::Matcher {
   // text[from, to), possibly more than once per id.
   template <class F>
   void scan(const std::u16string& text, size_t from, size_t to, uint32_t firstId, F&& found) const {
-    if (!dfa16.empty())
+    if (dfa16)
       scanWith([this](uint32_t s, uint32_t sym) -> uint32_t { return dfa16[s * symbols + sym]; }, text, from, to,
                firstId, found);
-    else if (!dfa32.empty())
+    else if (dfa32)
       scanWith([this](uint32_t s, uint32_t sym) { return dfa32[s * symbols + sym]; }, text, from, to, firstId,
                found);
     else
@@ -271,10 +271,12 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
 }
 
 // Built in breadth-first order, a state's missing transitions are those of
-// its fail state, which is already complete.
+// its fail state, which is already complete. Every row is written in full, so
+// the table is not cleared first.
 template <class T>
-std::vector<T> ReplaceList::Matcher::buildTable(const std::vector<uint32_t>& bfsOrder) const {
-  std::vector<T> table(fail.size() * symbols, 0);
+std::unique_ptr<T[]> ReplaceList::Matcher::buildTable(const std::vector<uint32_t>& bfsOrder) const {
+  std::unique_ptr<T[]> table(new T[fail.size() * symbols]);
+  table[0] = 0;
   for (size_t sym = 1; sym < symbols; ++sym) table[sym] = static_cast<T>(rootNext[sym]);
   for (const uint32_t s : bfsOrder) {
     if (s == 0) continue;
