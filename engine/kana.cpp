@@ -1,12 +1,10 @@
 #include "kana.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "driver.h"
 #include "notation.h"
-#include "replace_list.h"
 
 namespace sorimal {
 
@@ -93,22 +91,6 @@ std::u16string_view Spelling(std::u16string_view cell) {
   return DV_S_Flg ? cell.substr(slash + 1) : cell.substr(0, slash);
 }
 
-// Steps that merge sokuon, in this order: a final ㄱ or ㄷ already closes the
-// syllable the way the tense initial does (국까 クㇰカ, not クㇰッカ; 갇따 カッタ);
-// the final ㅂ becomes プ only afterwards, so 밥빠 keeps its ッ (パプッパ);
-// a ン before ッ absorbs it (안따 アンタ). Other finals keep the ッ (살까 サㇽッカ).
-void MergeSokuon(std::u16string& s) {
-  static const ReplaceList merges({
-      {u"ㇰッ", u"ㇰ"},
-      {u"ッッ", u"ッ"},
-      {u"ㇷ\u309A", u"プ"},
-      {u"ンッ", u"ン"},
-  });
-  // Every pair holds ッ or ㇷ; most stretches of kana have neither.
-  if (std::none_of(s.begin(), s.end(), [](char16_t c) { return c == u'ッ' || c == u'ㇷ'; })) return;
-  merges.apply(s);
-}
-
 // The row entry of each leading consonant, by its place in U+1100..U+1112.
 const Initial* InitialOf(char16_t c1) {
   static const auto table = [] {
@@ -160,11 +142,45 @@ std::u16string_view PatKana(char16_t c1) {
 
 std::u16string GetPatKana(char16_t c1) { return std::u16string(PatKana(c1)); }
 
+// The sokuon merges, in this order: a final ㄱ already closes the syllable the
+// way the tense initial does (국까 クㇰカ, not クㇰッカ); two ッ in a row are one
+// (갇따 カッタ); the final ㅂ becomes プ only afterwards, so 밥빠 keeps its ッ
+// (パプッパ); a ン before ッ absorbs it (안따 アンタ). Other finals keep the ッ
+// (살까 サㇽッカ). Each merge is a left-to-right replace-all on the result of
+// the one before, and so they come out as one pass: a stretch of k ッ loses
+// one to a ㇰ before it, is then halved rounding up, and loses one more to a ン
+// before it. The characters before a stretch are never ッ, and ㇰ and ン are
+// never rewritten, so the character last written is the one the merges see.
+size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart) {
+  size_t w = 0;
+  for (size_t r = 0; r < size;) {
+    const char16_t c = run[r];
+    if (c == kSokuon) {
+      size_t k = 0;
+      for (; r < size && run[r] == kSokuon; ++r) ++k;
+      const char16_t before = w > 0 ? run[w - 1] : u'\0';
+      if (before == u'ㇰ') --k;
+      k = (k + 1) / 2;
+      if (k > 0 && before == u'ン') --k;
+      // A tense initial at the start of a word has no preceding syllable to
+      // close, so its ッ is not heard: 까 カ, but 빠빠 パッパ.
+      if (k > 0 && w == 0 && atWordStart && RMHTsuFlg) --k;
+      for (; k > 0; --k) run[w++] = kSokuon;
+    } else if (c == u'ㇷ' && r + 1 < size && run[r + 1] == u'\u309A') {
+      run[w++] = u'プ';
+      r += 2;
+    } else {
+      run[w++] = c;
+      ++r;
+    }
+  }
+  return w;
+}
+
 std::u16string KanaSeiKei(std::u16string s1) {
-  MergeSokuon(s1);
+  s1.resize(KanaSeiKeiSpan(s1.data(), s1.size(), false));
   if (RMHTsuFlg) {
-    // A tense initial at the start of a word has no preceding syllable to
-    // close, so its ッ is not heard: 까 カ, but 빠빠 パッパ.
+    // Every word of the text loses the ッ it starts with.
     s1 = u" " + s1 + u" ";
     ReplaceStr(s1, u" ッ", u" ");
     s1.erase(0, 1);
@@ -179,8 +195,7 @@ std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart) {
 }
 
 void KanaSeiKeiRunInPlace(std::u16string& run, bool atWordStart) {
-  MergeSokuon(run);
-  if (RMHTsuFlg && atWordStart && !run.empty() && run.front() == kSokuon) run.erase(0, 1);
+  run.resize(KanaSeiKeiSpan(run.data(), run.size(), atWordStart));
 }
 
 }  // namespace sorimal

@@ -5,6 +5,7 @@
 // Geki_h_Flg, Ji_Flg, DV_S_Flg, RMHTsuFlg.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,7 @@ std::u16string KanaSeiKei(std::u16string s1);
 // that the user's own characters around it are never rewritten.
 std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart);
 void KanaSeiKeiRunInPlace(std::u16string& run, bool atWordStart);
+// The same on run[0..size) in place; gives the new size.
+size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart);
 
 }  // namespace sorimal

@@ -37,30 +37,44 @@ std::u16string escaped(std::u16string_view s) {
   return out;
 }
 
+// The units appendEscaped rewrites, as bits: & < > ".
+constexpr uint64_t kMarkupBits = 1ull << u'&' | 1ull << u'<' | 1ull << u'>' | 1ull << u'"';
+
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Writes s with every maximal run of marked code units in a red span. A
-// character outside the BMP is one pair of code units: it is highlighted
-// whole when either half is marked, so that no span starts or ends inside it.
-// A run reaching the end of s stays open; the enclosing paragraph ends it.
-std::u16string highlighted(const std::u16string& s, std::vector<bool> marked) {
-  for (size_t k = 0; k + 1 < s.size(); ++k) {
-    if (isHigh(s[k]) && isLow(s[k + 1])) {
-      const bool m = marked[k] || marked[k + 1];
-      marked[k] = marked[k + 1] = m;
-      ++k;
-    }
-  }
+// Writes s with every maximal run of marked code units in a red span; marked(k)
+// tells whether unit k is marked. A character outside the BMP is one pair of
+// code units: it is highlighted whole when either half is marked, so that no
+// span starts or ends inside it. A run reaching the end of s stays open; the
+// enclosing paragraph ends it.
+//
+// Units that need neither a tag nor escaping before them are copied a stretch
+// at a time.
+template <class Marked>
+std::u16string highlighted(const std::u16string& s, const Marked& marked) {
   std::u16string out;
-  out.reserve(s.size() + 32);
+  out.reserve(s.size() * 2 + 32);
   bool open = false;
+  size_t copied = 0;  // s before this is written
   for (size_t k = 0; k < s.size(); ++k) {
-    if (marked[k] && !open) out += kOpenRed;
-    if (!marked[k] && open) out += kCloseRed;
-    open = marked[k];
-    appendEscaped(out, s[k]);
+    const bool pair = k + 1 < s.size() && isHigh(s[k]) && isLow(s[k + 1]);
+    const bool m = pair ? marked(k) || marked(k + 1) : marked(k);
+    const char16_t c = s[k];
+    const bool markup = c < 64 && (kMarkupBits >> c & 1);
+    if (m != open || markup) {
+      out.append(s, copied, k - copied);
+      if (m != open) out += m ? kOpenRed : kCloseRed;
+      open = m;
+      copied = k;
+      if (markup) {
+        appendEscaped(out, c);
+        copied = k + 1;
+      }
+    }
+    if (pair) ++k;
   }
+  out.append(s, copied);
   return out;
 }
 
@@ -154,9 +168,7 @@ std::string utf16leWithMark(const std::u16string& text) {
 std::u16string getRefNumDef(const std::u16string& s0, const std::u16string& s1) {
   // Texts of different length cannot be lined up: shown without highlight.
   if (s0.size() != s1.size()) return escaped(s1);
-  std::vector<bool> marked(s1.size());
-  for (size_t k = 0; k < s1.size(); ++k) marked[k] = s0[k] != s1[k];
-  return highlighted(s1, std::move(marked));
+  return highlighted(s1, [&](size_t k) { return s0[k] != s1[k]; });
 }
 
 // A run of voiced syllables is opened with a red span before its first
@@ -164,9 +176,7 @@ std::u16string getRefNumDef(const std::u16string& s0, const std::u16string& s1) 
 // has one digit per character; where it falls short, the character counts
 // as unvoiced.
 std::u16string getRefNumUsei(const std::u16string& s1, const std::u16string& Useistr) {
-  std::vector<bool> marked(s1.size());
-  for (size_t k = 0; k < s1.size(); ++k) marked[k] = k < Useistr.size() && Useistr[k] == u'2';
-  return highlighted(s1, std::move(marked));
+  return highlighted(s1, [&](size_t k) { return k < Useistr.size() && Useistr[k] == u'2'; });
 }
 
 std::u16string GetLinkDest(int n) {

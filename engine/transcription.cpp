@@ -1,9 +1,13 @@
 #include "transcription.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string_view>
-#include <vector>
 
+#include "driver.h"
 #include "kana.h"
 #include "notation.h"
 
@@ -60,7 +64,7 @@ constexpr Final kFinals[] = {
 };
 
 constexpr char16_t kLeadS = 0x1109, kLeadSS = 0x110A;
-constexpr char16_t kLeadG = 0x1100, kLeadD = 0x1103, kLeadB = 0x1107, kLeadJ = 0x110C;
+constexpr char16_t kLeadG = 0x1100, kLeadD = 0x1103, kLeadB = 0x1107, kLeadJ = 0x110C, kLeadIeung = 0x110B;
 
 // ㅅ ㅆ before ㅣ ㅑ ㅕ ㅛ ㅠ are palatal; ㅒ ㅖ ㅟ ㅢ are not (섀 sjɛ, 쉬 swi).
 bool IsPalatalS(char16_t c1, char16_t cc) {
@@ -106,6 +110,102 @@ void IPASeikeiInPlace(std::u16string& s1) {
     if (s1[i] == u'l' && s1[i + 1] == u'r') s1[++i] = u'l';
 }
 
+// What one piece of the transcription writes: at most eight units, copied
+// whole and then counted, so that writing it costs no loop and no branch.
+struct Piece {
+  std::array<char16_t, 8> text{};
+  uint8_t size = 0;
+
+  void assign(std::u16string_view s) {
+    if (s.size() > text.size()) throw std::logic_error("transcription piece too long");
+    std::copy(s.begin(), s.end(), text.begin());
+    size = static_cast<uint8_t>(s.size());
+  }
+  // Copies the piece to o, which has room for all eight units.
+  void put(char16_t*& o) const {
+    std::memcpy(o, text.data(), sizeof text);
+    o += size;
+  }
+};
+
+// Room in the outputs for each unit of the text: the most a syllable writes
+// (leading consonant, vowel and final, as in ˀʧwɔᵏ and ッチュォㇰ; a stray jamo
+// writes less), and the room the last piece copied whole may run over.
+constexpr size_t kIpaPerUnit = 5, kKanaPerUnit = 6, kSlack = 8;
+
+// A leading consonant with what follows it: one of the 21 vowels, or kNoVowel.
+constexpr int kNoVowel = 21;
+struct Onset {
+  Piece ipa;            // consonant and vowel; the consonant alone is the first ipaLead units
+  uint8_t ipaLead = 0;
+  Piece kana;           // the consonant's kana cell, sokuon and h mark included
+  bool sokuon = false;  // the kana holds a ッ for the clean-up to merge
+  char16_t usei = u'1';
+};
+
+struct Coda {
+  Piece ipa, kana;
+  bool sokuon = false;  // ッ of ㄷ, ㇷ゚ of ㅂ
+  bool voicing = false;  // a lax consonant after it is voiced
+  bool lateral = false;  // ㄹ: writes the l of "lr"
+};
+
+// Every spelling GetIPAKana can write, worked out from the single-jamo
+// functions for one setting of the kana options, so that a syllable costs
+// three lookups instead of a search through the cell and table code.
+struct Tables {
+  int options = -1;
+  std::array<Onset, 19 * 2 * (kNoVowel + 1)> onsets;  // by leading consonant, voiced, vowel
+  std::array<Coda, kTailLast - kTailFirst + 1> codas;
+
+  static int optionsNow() { return (Geki_h_Flg ? 1 : 0) | (Ji_Flg ? 2 : 0) | (DV_S_Flg ? 4 : 0); }
+  static size_t onsetIndex(int lead, bool voiced, int vowel) {
+    return (static_cast<size_t>(lead) * 2 + (voiced ? 1 : 0)) * (kNoVowel + 1) + vowel;
+  }
+
+  void build() {
+    options = optionsNow();
+    std::u16string text;
+    for (int lead = 0; lead < 19; ++lead) {
+      const char16_t c1 = static_cast<char16_t>(kLeadFirst + lead);
+      for (const bool voiced : {false, true}) {
+        for (int vowel = 0; vowel <= kNoVowel; ++vowel) {
+          const char16_t cc = vowel == kNoVowel ? u' ' : static_cast<char16_t>(kVowelFirst + vowel);
+          Onset& o = onsets[onsetIndex(lead, voiced, vowel)];
+          const std::u16string_view consonant = FstConsIPA(voiced, IsPalatalS(c1, cc), c1);
+          text.assign(consonant);
+          text += VowelIPA(cc);
+          o.ipa.assign(text);
+          o.ipaLead = static_cast<uint8_t>(consonant.size());
+          text.clear();
+          AppendFstConsKana(text, voiced, c1, cc);
+          o.kana.assign(text);
+          o.sokuon = text.find(u'ッ') != std::u16string::npos;
+          const bool lax = c1 == kLeadG || c1 == kLeadD || c1 == kLeadB || c1 == kLeadJ;
+          o.usei = lax && voiced ? u'2' : u'1';
+          if (o.ipa.size + 1u > kIpaPerUnit || o.kana.size + 2u > kKanaPerUnit)
+            throw std::logic_error("transcription syllable longer than its room");
+        }
+      }
+    }
+    for (char16_t c1 = kTailFirst; c1 <= kTailLast; ++c1) {
+      Coda& c = codas[c1 - kTailFirst];
+      c.ipa.assign(PatIPA(c1));
+      c.kana.assign(PatKana(c1));
+      c.sokuon = c.kana.size > 0 && (c.kana.text[0] == u'ッ' || c.kana.text[0] == u'ㇷ');
+      c.voicing = IsVoicedPosition(c1);
+      c.lateral = c1 == getPat(u'ㄹ');
+      if (c.ipa.size > 1 || c.kana.size > 2) throw std::logic_error("transcription final longer than its room");
+    }
+  }
+};
+
+const Tables& CurrentTables() {
+  thread_local Tables tables;
+  if (tables.options != Tables::optionsNow()) tables.build();
+  return tables;
+}
+
 }  // namespace
 
 std::u16string GetFstConsIPA(bool Usei_flg, bool Shi_flg, char16_t c1) {
@@ -121,74 +221,98 @@ std::u16string IPASeikei(std::u16string s1) {
   return s1;
 }
 
+// One pass over s1 that writes straight into the three outputs, sized for the
+// most they can need and cut to size at the end. What the jamo string would
+// hold is tracked instead of built: `voicing`, whether the jamo before is a
+// vowel or a final ㄴ ㅁ ㄹ ㅇ, and `lateral`, whether the IPA written last is
+// the l of a final ㄹ (an empty piece leaves both as they are, as it leaves
+// the jamo string's neighbours).
+//
+// Generated pieces form a run until a character of the user's own text is
+// copied; the clean-ups apply to each run only, so they never rewrite what the
+// user typed (Ulrich stays Ulrich, a typed ッ stays). The "lr" of the IPA is
+// fixed as it is written; the kana run is tidied when it ends, and only when
+// it holds a ッ or ㇷ to merge.
 void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& kana, std::u16string& usei) {
-  ipa.clear();
-  kana.clear();
-  usei.clear();
-  usei.reserve(s1.size());
+  const Tables& tables = CurrentTables();
+  const size_t n = s1.size();
+  ipa.resize(n * kIpaPerUnit + kSlack);
+  kana.resize(n * kKanaPerUnit + kSlack);
+  usei.resize(n);
+  char16_t* ip = ipa.data();
+  char16_t* kp = kana.data();
+  char16_t* up = usei.data();
 
-  // The jamo string of s1 between two spaces in front and one behind, so that
-  // every jamo has a previous and a next character. fromSyllable tells which
-  // jamo came out of a precomposed syllable: a stray vowel or final jamo in s1
-  // still needs its own digit to keep usei aligned with s1. The buffers are
-  // kept from one conversion to the next.
-  thread_local std::u16string t, ipaRun, kanaRun;
-  thread_local std::vector<uint8_t> fromSyllable;
-  t.assign(u"  ");
-  AppendFuncNew(t, s1);
-  t += u' ';
-  fromSyllable.assign(t.size(), 0);
-  for (size_t i = 0, k = 2; i < s1.size(); ++i) {
-    if (!isSyllable(s1[i])) {
-      ++k;
-      continue;
+  bool voicing = false, lateral = false;
+  char16_t* runStart = kp;
+  bool runAtWordStart = true, runSokuon = false;
+
+  // IPA that may begin with the r of an initial ㄹ: right after the l of a
+  // final ㄹ it is a long l (설랄 sɔllal), "lr" becoming "ll" left to right.
+  const auto putIpa = [&](const Piece& piece, size_t size) {
+    if (size == 0) return;
+    std::memcpy(ip, piece.text.data(), sizeof piece.text);
+    if (lateral && ip[0] == u'r') ip[0] = u'l';
+    ip += size;
+    lateral = false;
+  };
+  const auto putOnset = [&](const Onset& o, size_t ipaSize) {
+    putIpa(o.ipa, ipaSize);
+    o.kana.put(kp);
+    runSokuon |= o.sokuon;
+    *up++ = o.usei;
+  };
+  const auto putCoda = [&](const Coda& c) {
+    if (c.ipa.size > 0) {
+      c.ipa.put(ip);
+      lateral = c.lateral;
     }
-    const size_t parts = (s1[i] - kSyllableFirst) % 28 ? 3 : 2;
-    for (size_t e = k + parts; k < e; ++k) fromSyllable[k] = 1;
-  }
-
-  // Generated pieces collect in a run until a character of the user's own
-  // text is copied; the clean-ups run on each run only, so they never rewrite
-  // what the user typed (Ulrich stays Ulrich, a typed ッ stays).
-  ipaRun.clear();
-  kanaRun.clear();
-  bool runAtWordStart = true;
-  const auto flush = [&] {
-    if (ipaRun.empty() && kanaRun.empty()) return;
-    IPASeikeiInPlace(ipaRun);
-    ipa += ipaRun;
-    KanaSeiKeiRunInPlace(kanaRun, runAtWordStart);
-    kana += kanaRun;
-    ipaRun.clear();
-    kanaRun.clear();
+    c.kana.put(kp);
+    runSokuon |= c.sokuon;
+    voicing = c.voicing;
   };
 
-  for (size_t i = 2; i + 1 < t.size(); ++i) {
-    const char16_t c1 = t[i], ca = t[i - 1], cc = t[i + 1];
-    if (isLead(c1)) {
-      const bool Shi_flg = IsPalatalS(c1, cc);
-      const bool Usei_flg = IsVoicedPosition(ca);
-      ipaRun += FstConsIPA(Usei_flg, Shi_flg, c1);
-      AppendFstConsKana(kanaRun, Usei_flg, c1, cc);
-      const bool lax = c1 == kLeadG || c1 == kLeadD || c1 == kLeadB || c1 == kLeadJ;
-      usei += (lax && Usei_flg) ? u'2' : u'1';
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c1 = s1[i];
+    if (isSyllable(c1)) {
+      const int y = c1 - kSyllableFirst, tail = y % 28;
+      const Onset& o = tables.onsets[Tables::onsetIndex(y / 588, voicing, y % 588 / 28)];
+      putOnset(o, o.ipa.size);
+      voicing = true;
+      if (tail != 0) putCoda(tables.codas[tail - 1]);
+    } else if (isLead(c1)) {
+      // A jamo of its own: spelt with the vowel jamo after it, if any.
+      const char16_t cc = i + 1 < n ? s1[i + 1] : u' ';
+      const int vowel = isVowel(cc) ? cc - kVowelFirst : kNoVowel;
+      const Onset& o = tables.onsets[Tables::onsetIndex(c1 - kLeadFirst, voicing, vowel)];
+      putOnset(o, o.ipaLead);
+      voicing = false;
     } else if (isVowel(c1)) {
-      ipaRun += VowelIPA(c1);  // its kana came with the leading consonant
-      if (!fromSyllable[i]) usei += u'1';
+      // ㅇ is silent: its onset's IPA is the vowel's. The vowel's kana came
+      // with the leading consonant.
+      const Onset& o = tables.onsets[Tables::onsetIndex(kLeadIeung - kLeadFirst, false, c1 - kVowelFirst)];
+      putIpa(o.ipa, o.ipa.size);
+      *up++ = u'1';
+      voicing = true;
     } else if (isTail(c1)) {
-      ipaRun += PatIPA(c1);
-      kanaRun += PatKana(c1);
-      if (!fromSyllable[i]) usei += u'1';
+      putCoda(tables.codas[c1 - kTailFirst]);
+      *up++ = u'1';
     } else {
       // Copied unit by unit, so a surrogate pair arrives whole and gets "00".
-      flush();
-      ipa += c1;
-      kana += c1;
-      usei += u'0';
+      if (runSokuon) kp = runStart + KanaSeiKeiSpan(runStart, static_cast<size_t>(kp - runStart), runAtWordStart);
+      *ip++ = c1;
+      *kp++ = c1;
+      *up++ = u'0';
+      runStart = kp;
       runAtWordStart = c1 == u' ';
+      runSokuon = false;
+      voicing = false;
+      lateral = false;
     }
   }
-  flush();
+  if (runSokuon) kp = runStart + KanaSeiKeiSpan(runStart, static_cast<size_t>(kp - runStart), runAtWordStart);
+  ipa.resize(static_cast<size_t>(ip - ipa.data()));
+  kana.resize(static_cast<size_t>(kp - kana.data()));
 }
 
 }  // namespace sorimal

@@ -8,6 +8,7 @@
 #include "driver.h"
 #include "kana.h"
 #include "notation.h"
+#include "replace_list.h"
 #include "test_support.h"
 #include "transcription.h"
 
@@ -247,6 +248,50 @@ TEST_F(TranscriptionTest, VoicingStringFollowsTheText) {
     }
   }
   EXPECT_EQ(Transcribe(u"\u1100\u1161\u11AB다").usei, u"1112");
+}
+
+// Stray jamo read as the jamo string would: a leading consonant takes the
+// stray vowel after it (palatal ㅅ included), a jamo that writes no IPA (a
+// silent ㅇ, a final without a sound of its own) leaves "lr" neighbours, and
+// the ッ of a final ㄷ merges with a tense initial's.
+TEST_F(TranscriptionTest, StrayJamo) {
+  const std::vector<Transcription> cases = {
+      {u"\u1109\u1175", u"ʃi", u"シ", u"11"},
+      {u"갈\u1105\u1105", u"kallr", u"カㇽ", u"111"},  // only the first r follows an l
+      {u"갈\u110B라", u"kalla", u"カㇽラ", u"111"},
+      {u"갈\u11AA라", u"kalla", u"カㇽラ", u"111"},
+      {u"\u11AE까", u"ᵗˀka", u"カ", u"11"},  // ッッ is one ッ, then dropped at the word start
+      {u"\u11A8\u11AE까", u"ᵏᵗˀka", u"ㇰッカ", u"111"},
+      {u"\u1101\u1161 \u110F", u"ˀka kʰ", u"カ ʰ", u"1101"},
+  };
+  ExpectTranscriptions(cases);
+}
+
+// The sokuon clean-up is the four merges ㇰッ→ㇰ, ッッ→ッ, ㇷ゚→プ, ンッ→ン, each a
+// replace-all on what the one before left, and then the word-initial ッ
+// dropped: checked against exactly that on every string of up to six of the
+// units involved.
+TEST_F(TranscriptionTest, SokuonMergesInOnePass) {
+  const ReplaceList merges({{u"ㇰッ", u"ㇰ"}, {u"ッッ", u"ッ"}, {u"ㇷ\u309A", u"プ"}, {u"ンッ", u"ン"}});
+  const std::u16string units = u"ッㇰンㇷ\u309Aカ";
+  std::vector<std::u16string> level = {u""};
+  for (int length = 0; length <= 6; ++length) {
+    std::vector<std::u16string> next;
+    for (const std::u16string& run : level) {
+      for (const bool dropInitial : {false, true}) {
+        RMHTsuFlg = dropInitial;
+        for (const bool atWordStart : {false, true}) {
+          std::u16string expected = run;
+          merges.apply(expected);
+          if (dropInitial && atWordStart && expected.starts_with(u'ッ')) expected.erase(0, 1);
+          ASSERT_EQ(KanaSeiKeiRun(run, atWordStart), expected) << U8(run) << " " << atWordStart << dropInitial;
+        }
+      }
+      if (length < 6)
+        for (const char16_t u : units) next.push_back(run + u);
+    }
+    level = std::move(next);
+  }
 }
 
 }  // namespace
