@@ -1,9 +1,11 @@
 #include "cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <istream>
-#include <iterator>
 #include <new>
 #include <ostream>
 
@@ -32,63 +34,187 @@ struct Result {
   std::u16string input, mid, reading, ipa, kana;
 };
 
-std::string jsonString(std::u16string_view s) {
-  std::string out = "\"";
-  for (char c : Utf16ToUtf8(s)) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-          out += buf;
-        } else {
-          out.push_back(c);
-        }
+// For each ASCII character a format escapes, the letter written after the
+// backslash; 0 for the characters written as they are.
+using EscapeLetters = std::array<char, 128>;
+
+// A tab, a line break or a backslash in a field of the tab-separated output
+// would shift the columns or rows, so they are written as \t, \n, \r and \\.
+constexpr EscapeLetters kTsvEscapes = [] {
+  EscapeLetters e{};
+  e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r', e['\\'] = '\\';
+  return e;
+}();
+
+// JSON strings: the quote and the backslash, \n, \r, \t, and the other control
+// characters as \u00XX (marked 'u').
+constexpr EscapeLetters kJsonEscapes = [] {
+  EscapeLetters e{};
+  for (int c = 0; c < 0x20; ++c) e[c] = 'u';
+  e['"'] = '"', e['\\'] = '\\', e['\n'] = 'n', e['\r'] = 'r', e['\t'] = 't';
+  return e;
+}();
+
+// The output, collected over many rows and handed to the stream in large
+// writes: a write per row costs more than making the row.
+class Output {
+ public:
+  explicit Output(std::ostream& out) : out_(out) {}
+
+  void put(char c) { *room(1) = c, ++size_; }
+  void put(std::string_view s) { wrote(std::copy(s.begin(), s.end(), room(s.size()))); }
+  void number(int n) {
+    char* o = room(16);
+    wrote(std::to_chars(o, o + 16, n).ptr);
+  }
+  // A field as it is, in UTF-8.
+  void plain(std::u16string_view s) {
+    wrote(WriteUtf8(room(s.size() * 3 + 1), s, [](char* o, char c) {
+      *o = c;
+      return o + 1;
+    }));
+  }
+  void tsvField(std::u16string_view s) { wrote(WriteUtf8(room(s.size() * 3 + 1), s, Escaping<kTsvEscapes>{})); }
+  // Six bytes a unit at most, for \u00XX.
+  void jsonString(std::u16string_view s) {
+    char* o = room(s.size() * 6 + 2);
+    *o++ = '"';
+    o = WriteUtf8(o, s, Escaping<kJsonEscapes>{});
+    *o++ = '"';
+    wrote(o);
+  }
+
+  // A conversion's output is complete: it goes out once enough has gathered.
+  void endRow() {
+    rowStart_ = size_;
+    if (size_ >= kHandOver) hand();
+  }
+  // Every complete row goes out now, before the program waits for input or
+  // stops; a row cut short by an error is dropped.
+  void flush() {
+    hand();
+    out_.flush();
+  }
+
+ private:
+  static constexpr size_t kHandOver = 64 * 1024;
+
+  // Writes an ASCII character for WriteUtf8, escaped where the letters say.
+  template <const EscapeLetters& letters>
+  struct Escaping {
+    char* operator()(char* o, char c) const {
+      const char e = letters[static_cast<unsigned char>(c)];
+      if (!e) {
+        *o = c;
+        return o + 1;
+      }
+      o[0] = '\\', o[1] = e;
+      if (e != 'u') return o + 2;
+      static constexpr char kHex[] = "0123456789abcdef";
+      o[2] = '0', o[3] = '0', o[4] = kHex[(c >> 4) & 15], o[5] = kHex[c & 15];
+      return o + 6;
+    }
+  };
+
+  // Room for n more bytes after the output so far, to be written and then
+  // passed to wrote() as the new end.
+  char* room(size_t n) {
+    if (buf_.size() - size_ < n) buf_.resize(std::max(buf_.size() * 2, size_ + n));
+    return buf_.data() + size_;
+  }
+  void wrote(const char* end) { size_ = static_cast<size_t>(end - buf_.data()); }
+  void hand() {
+    out_.write(buf_.data(), static_cast<std::streamsize>(rowStart_));
+    size_ = rowStart_ = 0;
+  }
+
+  std::ostream& out_;
+  std::string buf_;  // its size is the room; the output is its first size_ bytes
+  size_t size_ = 0, rowStart_ = 0;
+};
+
+// The lines of the input, read a block at a time instead of a line at a time.
+// A line ends at \n, and a \r before it goes with the line end (Windows
+// files); a last line without a line end counts as well, an empty input has
+// no line.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(*in.rdbuf()) {}
+
+  // The next line, valid until the next call; false at the end of the input.
+  // Before it may wait for input, waiting() is called.
+  template <class Waiting>
+  bool next(std::string_view& line, Waiting&& waiting) {
+    for (;;) {
+      const size_t nl = buf_.find('\n', pos_);
+      if (nl != std::string::npos || (ended_ && pos_ < buf_.size())) {
+        const size_t stop = nl == std::string::npos ? buf_.size() : nl;
+        line = std::string_view(buf_).substr(pos_, stop - pos_);
+        pos_ = stop + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+      }
+      if (ended_) return false;
+      buf_.erase(0, pos_);
+      pos_ = 0;
+      waiting();
+      fill();
     }
   }
-  return out + "\"";
-}
 
-// A field of the tab-separated output: a tab, a line break or a backslash in
-// it would shift the columns or rows, so they are written as \t, \n, \r
-// and \\.
-void appendTsvField(std::string& out, std::u16string_view s) {
-  size_t from = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char16_t c = s[i];
-    const char* escaped = c == u'\t' ? "\\t" : c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\\' ? "\\\\" : nullptr;
-    if (!escaped) continue;
-    AppendUtf8(out, s.substr(from, i - from));
-    out += escaped;
-    from = i + 1;
+ private:
+  // Adds what the stream has at hand, waiting for it only when it has none.
+  void fill() {
+    if (in_.sgetc() == std::char_traits<char>::eof()) {
+      ended_ = true;
+      return;
+    }
+    const size_t old = buf_.size();
+    buf_.resize(old + static_cast<size_t>(std::max<std::streamsize>(in_.in_avail(), 1)));
+    const std::streamsize got = in_.sgetn(buf_.data() + old, static_cast<std::streamsize>(buf_.size() - old));
+    buf_.resize(old + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
   }
-  AppendUtf8(out, s.substr(from));
+
+  std::streambuf& in_;
+  std::string buf_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+};
+
+// All of the input.
+std::string readAll(std::istream& in) {
+  std::string all;
+  char block[1 << 16];
+  for (std::streamsize got; (got = in.rdbuf()->sgetn(block, sizeof block)) > 0;)
+    all.append(block, static_cast<size_t>(got));
+  return all;
 }
 
-std::string tsvField(std::u16string_view s) {
-  std::string out;
-  appendTsvField(out, s);
-  return out;
-}
-
-void writeJson(std::ostream& out, const Result& r) {
-  out << "{\"input\":" << jsonString(r.input) << ",\"mid\":" << jsonString(r.mid)
-      << ",\"reading\":" << jsonString(r.reading) << ",\"ipa\":" << jsonString(r.ipa)
-      << ",\"kana\":" << jsonString(r.kana) << ",\"steps\":[";
+void writeJson(Output& out, const Result& r) {
+  out.put("{\"input\":");
+  out.jsonString(r.input);
+  out.put(",\"mid\":");
+  out.jsonString(r.mid);
+  out.put(",\"reading\":");
+  out.jsonString(r.reading);
+  out.put(",\"ipa\":");
+  out.jsonString(r.ipa);
+  out.put(",\"kana\":");
+  out.jsonString(r.kana);
+  out.put(",\"steps\":[");
   for (int k = 0; k < kStepCount; ++k) {
-    if (k) out << ',';
-    out << "{\"slot\":" << k << ",\"title\":" << jsonString(StepName[k])
-        << ",\"changed\":" << (StepFlg[k] ? "true" : "false") << ",\"text\":" << jsonString(StepStr[k]) << '}';
+    out.put(k ? ",{\"slot\":" : "{\"slot\":");
+    out.number(k);
+    out.put(",\"title\":");
+    out.jsonString(StepName[k]);
+    out.put(StepFlg[k] ? ",\"changed\":true,\"text\":" : ",\"changed\":false,\"text\":");
+    out.jsonString(StepStr[k]);
+    out.put('}');
   }
-  out << "]}\n";
+  out.put("]}\n");
 }
 
-void writeResult(std::ostream& out, const Options& o, const Result& r) {
+void writeResult(Output& out, const Options& o, const Result& r) {
   if (o.json) {
     writeJson(out, r);
   } else if (!o.field.empty()) {
@@ -97,31 +223,35 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
                               : o.field == "reading" ? &r.reading
                               : o.field == "ipa" ? &r.ipa
                                                  : &r.kana;
-    out << Utf16ToUtf8(*f) << '\n';
+    out.plain(*f);
+    out.put('\n');
   } else {
-    // One buffer for the row, kept from row to row.
-    thread_local std::string row;
-    row.clear();
-    appendTsvField(row, r.input);
-    row += '\t';
-    appendTsvField(row, r.reading);
-    row += '\t';
-    appendTsvField(row, r.ipa);
-    row += '\t';
-    appendTsvField(row, r.kana);
-    row += '\n';
-    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    out.tsvField(r.input);
+    out.put('\t');
+    out.tsvField(r.reading);
+    out.put('\t');
+    out.tsvField(r.ipa);
+    out.put('\t');
+    out.tsvField(r.kana);
+    out.put('\n');
   }
   if (o.trace) {
-    for (int k = 0; k < kStepCount; ++k)
-      out << '#' << k << '\t' << (StepFlg[k] ? '1' : '0') << '\t' << tsvField(StepName[k]) << '\t'
-          << tsvField(StepStr[k]) << '\n';
+    for (int k = 0; k < kStepCount; ++k) {
+      out.put('#');
+      out.number(k);
+      out.put(StepFlg[k] ? "\t1\t" : "\t0\t");
+      out.tsvField(StepName[k]);
+      out.put('\t');
+      out.tsvField(StepStr[k]);
+      out.put('\n');
+    }
   }
+  out.endRow();
 }
 
-// The result is written into r, whose buffers are reused from line to line.
-const Result& convert(const Options& o, std::u16string&& text, Result& r) {
-  r.input = std::move(text);
+// The result is written into r, whose buffers are reused from line to line;
+// r.input holds the text.
+const Result& convert(const Options& o, Result& r) {
   GenBunFlg = !o.noPrepare;
   GetPronun(GenBunFlg, r.input, r.mid, r.reading, r.ipa, r.kana);
   // The mid text is shown only by --json and --field mid.
@@ -266,33 +396,36 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
   long lineNo = 1;
   Result result;
+  Output output(out);
   try {
     if (app.count("TEXT")) {
-      auto text = Utf8ToUtf16(o.text);
-      if (!text) {
+      if (!Utf8ToUtf16(o.text, result.input)) {
         err << "sorimal-cli: error: line 1: not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, std::move(*text), result));
+      writeResult(output, o, convert(o, result));
     } else if (o.whole) {
-      std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto text = Utf8ToUtf16(all);
-      if (!text) {
-        err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
-        return 1;
+      {
+        const std::string all = readAll(in);
+        if (!Utf8ToUtf16(all, result.input)) {
+          err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
+          return 1;
+        }
       }
-      writeResult(out, o, convert(o, std::move(*text), result));
+      writeResult(output, o, convert(o, result));
     } else {
-      std::string line;
-      for (long& n = lineNo; std::getline(in, line); ++n) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto text = Utf8ToUtf16(line);
-        if (!text) {
-          out.flush();
+      LineReader lines(in);
+      // Rows done go out before the program waits for more input, so that a
+      // program feeding it a line at a time gets each answer.
+      const auto waiting = [&output] { output.flush(); };
+      std::string_view line;
+      for (long& n = lineNo; lines.next(line, waiting); ++n) {
+        if (!Utf8ToUtf16(line, result.input)) {
+          output.flush();
           err << "sorimal-cli: error: line " << n << ": not valid UTF-8\n";
           return 1;
         }
-        writeResult(out, o, convert(o, std::move(*text), result));
+        writeResult(output, o, convert(o, result));
       }
     }
     if (!o.report.empty()) {
@@ -301,16 +434,16 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       MakeWorkFile(GloIpa, GloKana);
     }
   } catch (const std::bad_alloc&) {
-    out.flush();
+    output.flush();
     err << "sorimal-cli: error: line " << lineNo
         << ": out of memory while converting (the text or a word list is too large for the memory available)\n";
     return 1;
   } catch (const std::exception& e) {
-    out.flush();
+    output.flush();
     err << "sorimal-cli: error: " << e.what() << '\n';
     return 1;
   }
-  out.flush();
+  output.flush();
   return 0;
 }
 
