@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <new>
@@ -84,6 +85,27 @@ class Output {
     wrote(o);
   }
 
+  // The step titles come again in every row of --trace and --json: each is
+  // encoded once, and again only if it changes.
+  void tsvTitle(int k, std::u16string_view s) { remembered(tsvTitles_[k], s, &Output::tsvField); }
+  void jsonTitle(int k, std::u16string_view s) { remembered(jsonTitles_[k], s, &Output::jsonString); }
+
+  // The display text of step k, written by write. Most steps change nothing
+  // and show the text of the step before: that text, written by the call for
+  // step k - 1 just before, is copied rather than encoded again.
+  void stepText(int k, void (Output::*write)(std::u16string_view)) {
+    const size_t from = size_;
+    if (k && same(StepStr[k], StepStr[k - 1])) {
+      const size_t n = stepTo_ - stepFrom_;
+      std::memcpy(room(n), buf_.data() + stepFrom_, n);
+      size_ += n;
+    } else {
+      (this->*write)(StepStr[k]);
+    }
+    stepFrom_ = from;
+    stepTo_ = size_;
+  }
+
   // A conversion's output is complete: it goes out once enough has gathered.
   void endRow() {
     rowStart_ = size_;
@@ -116,6 +138,25 @@ class Output {
     }
   };
 
+  // Equal texts; a byte comparison, where == on UTF-16 strings compares unit
+  // by unit.
+  static bool same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+  }
+  struct Remembered {
+    bool known = false;
+    std::u16string text;
+    std::string bytes;
+  };
+  void remembered(Remembered& r, std::u16string_view s, void (Output::*write)(std::u16string_view)) {
+    if (r.known && same(r.text, s)) return put(r.bytes);
+    const size_t from = size_;
+    (this->*write)(s);
+    r.known = true;
+    r.text = s;
+    r.bytes.assign(buf_.data() + from, size_ - from);
+  }
+
   // Room for n more bytes after the output so far, to be written and then
   // passed to wrote() as the new end.
   char* room(size_t n) {
@@ -131,6 +172,8 @@ class Output {
   std::ostream& out_;
   std::string buf_;  // its size is the room; the output is its first size_ bytes
   size_t size_ = 0, rowStart_ = 0;
+  size_t stepFrom_ = 0, stepTo_ = 0;  // the bytes of the last step text
+  std::array<Remembered, kStepCount> tsvTitles_, jsonTitles_;
 };
 
 // The lines of the input, read a block at a time instead of a line at a time.
@@ -206,9 +249,9 @@ void writeJson(Output& out, const Result& r) {
     out.put(k ? ",{\"slot\":" : "{\"slot\":");
     out.number(k);
     out.put(",\"title\":");
-    out.jsonString(StepName[k]);
+    out.jsonTitle(k, StepName[k]);
     out.put(StepFlg[k] ? ",\"changed\":true,\"text\":" : ",\"changed\":false,\"text\":");
-    out.jsonString(StepStr[k]);
+    out.stepText(k, &Output::jsonString);
     out.put('}');
   }
   out.put("]}\n");
@@ -240,9 +283,9 @@ void writeResult(Output& out, const Options& o, const Result& r) {
       out.put('#');
       out.number(k);
       out.put(StepFlg[k] ? "\t1\t" : "\t0\t");
-      out.tsvField(StepName[k]);
+      out.tsvTitle(k, StepName[k]);
       out.put('\t');
-      out.tsvField(StepStr[k]);
+      out.stepText(k, &Output::tsvField);
       out.put('\n');
     }
   }
