@@ -188,8 +188,11 @@ class LineReader {
   // Before it may wait for input, waiting() is called.
   template <class Waiting>
   bool next(std::string_view& line, Waiting&& waiting) {
+    // Where a line end may be: past what was searched before a block was
+    // added, so that a line many blocks long is searched once.
+    size_t from = pos_;
     for (;;) {
-      const size_t nl = buf_.find('\n', pos_);
+      const size_t nl = buf_.find('\n', from);
       if (nl != std::string::npos || (ended_ && pos_ < buf_.size())) {
         const size_t stop = nl == std::string::npos ? buf_.size() : nl;
         line = std::string_view(buf_).substr(pos_, stop - pos_);
@@ -200,6 +203,7 @@ class LineReader {
       if (ended_) return false;
       buf_.erase(0, pos_);
       pos_ = 0;
+      from = buf_.size();
       waiting();
       fill();
     }
