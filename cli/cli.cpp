@@ -33,6 +33,9 @@ struct Options {
 
 struct Result {
   std::u16string input, mid, reading, ipa, kana;
+  // The input as it was read, whose UTF-8 is also the input's own: valid
+  // UTF-8 decodes and encodes back to the same bytes.
+  std::string_view inputUtf8;
 };
 
 // For each ASCII character a format escapes, the letter written after the
@@ -74,6 +77,14 @@ class Output {
       *o = c;
       return o + 1;
     }));
+  }
+  // The same for a field at hand in UTF-8 as well: the bytes to escape are
+  // ASCII, which never occur inside a multi-byte character, so a field
+  // without them is copied as it is.
+  void tsvField(std::u16string_view s, std::string_view utf8) {
+    for (const char c : {'\t', '\n', '\r', '\\'})
+      if (std::memchr(utf8.data(), c, utf8.size())) return tsvField(s);
+    put(utf8);
   }
   void tsvField(std::u16string_view s) { wrote(WriteUtf8(room(s.size() * 3 + 1), s, Escaping<kTsvEscapes>{})); }
   // Six bytes a unit at most, for \u00XX.
@@ -270,10 +281,13 @@ void writeResult(Output& out, const Options& o, const Result& r) {
                               : o.field == "reading" ? &r.reading
                               : o.field == "ipa" ? &r.ipa
                                                  : &r.kana;
-    out.plain(*f);
+    if (f == &r.input)
+      out.put(r.inputUtf8);
+    else
+      out.plain(*f);
     out.put('\n');
   } else {
-    out.tsvField(r.input);
+    out.tsvField(r.input, r.inputUtf8);
     out.put('\t');
     out.tsvField(r.reading);
     out.put('\t');
@@ -446,18 +460,18 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   Output output(out);
   try {
     if (app.count("TEXT")) {
-      if (!Utf8ToUtf16(o.text, result.input)) {
+      result.inputUtf8 = o.text;
+      if (!Utf8ToUtf16(result.inputUtf8, result.input)) {
         err << "sorimal-cli: error: line 1: not valid UTF-8\n";
         return 1;
       }
       writeResult(output, o, convert(o, result));
     } else if (o.whole) {
-      {
-        const std::string all = readAll(in);
-        if (!Utf8ToUtf16(all, result.input)) {
-          err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
-          return 1;
-        }
+      const std::string all = readAll(in);
+      result.inputUtf8 = all;
+      if (!Utf8ToUtf16(all, result.input)) {
+        err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
+        return 1;
       }
       writeResult(output, o, convert(o, result));
     } else {
@@ -467,6 +481,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       const auto waiting = [&output] { output.flush(); };
       std::string_view line;
       for (long& n = lineNo; lines.next(line, waiting); ++n) {
+        result.inputUtf8 = line;
         if (!Utf8ToUtf16(line, result.input)) {
           output.flush();
           err << "sorimal-cli: error: line " << n << ": not valid UTF-8\n";
