@@ -304,6 +304,9 @@ TEST_F(CliTest, TabSeparatedFieldsAreEscaped) {
   const CliResult r = Cli({"--whole"}, "a\tb\\c\n국물");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a\\tb\\\\c\\n국물\ta\\tb\\\\c\\n궁물\ta\\tb\\\\c\\nkuŋmul\ta\\tb\\\\c\\nクンムㇽ\n");
+  const auto rows = Lines(Cli({}, "x\\y\tz\r\n국물\n").out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 8), "x\\\\y\\tz\t");
   const auto trace = Lines(Cli({"--trace", "가\t나"}).out);
   ASSERT_EQ(trace.size(), 44u);
   EXPECT_EQ(trace[1], "#0\t1\t原文\t가\\t나");
