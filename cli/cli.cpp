@@ -73,10 +73,7 @@ class Output {
   }
   // A field as it is, in UTF-8.
   void plain(std::u16string_view s) {
-    wrote(WriteUtf8(room(s.size() * 3 + 1), s, [](char* o, char c) {
-      *o = c;
-      return o + 1;
-    }));
+    wrote(WriteUtf8(room(s.size() * 3 + 1), s));
   }
   // The same for a field at hand in UTF-8 as well: the bytes to escape are
   // ASCII, which never occur inside a multi-byte character, so a field

@@ -70,11 +70,8 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 void AppendUtf8(std::string& out, std::u16string_view s) {
   // Written into room for the largest size it can need, cut to size at the end.
   const size_t old = out.size();
-  out.resize(old + s.size() * 3);
-  char* const end = WriteUtf8(out.data() + old, s, [](char* o, char c) {
-    *o = c;
-    return o + 1;
-  });
+  out.resize(old + s.size() * 3 + 1);
+  char* const end = WriteUtf8(out.data() + old, s);
   out.resize(static_cast<size_t>(end - out.data()));
 }
 

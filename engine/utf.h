@@ -63,4 +63,12 @@ char* WriteUtf8(char* o, std::u16string_view s, Ascii&& ascii) {
   return o;
 }
 
+// The same with ASCII written as it is.
+inline char* WriteUtf8(char* o, std::u16string_view s) {
+  return WriteUtf8(o, s, [](char* to, char c) {
+    *to = c;
+    return to + 1;
+  });
+}
+
 }  // namespace sorimal
