@@ -1,9 +1,12 @@
 #include "cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <istream>
-#include <iterator>
 #include <new>
 #include <ostream>
 
@@ -30,65 +33,243 @@ struct Options {
 
 struct Result {
   std::u16string input, mid, reading, ipa, kana;
+  // The input as it was read, whose UTF-8 is also the input's own: valid
+  // UTF-8 decodes and encodes back to the same bytes.
+  std::string_view inputUtf8;
 };
 
-std::string jsonString(std::u16string_view s) {
-  std::string out = "\"";
-  for (char c : Utf16ToUtf8(s)) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-          out += buf;
-        } else {
-          out.push_back(c);
-        }
+// For each ASCII character a format escapes, the letter written after the
+// backslash; 0 for the characters written as they are.
+using EscapeLetters = std::array<char, 128>;
+
+// A tab, a line break or a backslash in a field of the tab-separated output
+// would shift the columns or rows, so they are written as \t, \n, \r and \\.
+constexpr EscapeLetters kTsvEscapes = [] {
+  EscapeLetters e{};
+  e['\t'] = 't', e['\n'] = 'n', e['\r'] = 'r', e['\\'] = '\\';
+  return e;
+}();
+
+// JSON strings: the quote and the backslash, \n, \r, \t, and the other control
+// characters as \u00XX (marked 'u').
+constexpr EscapeLetters kJsonEscapes = [] {
+  EscapeLetters e{};
+  for (int c = 0; c < 0x20; ++c) e[c] = 'u';
+  e['"'] = '"', e['\\'] = '\\', e['\n'] = 'n', e['\r'] = 'r', e['\t'] = 't';
+  return e;
+}();
+
+// The output, collected over many rows and handed to the stream in large
+// writes: a write per row costs more than making the row.
+class Output {
+ public:
+  explicit Output(std::ostream& out) : out_(out) {}
+
+  void put(char c) { *room(1) = c, ++size_; }
+  void put(std::string_view s) { wrote(std::copy(s.begin(), s.end(), room(s.size()))); }
+  void number(int n) {
+    char* o = room(16);
+    wrote(std::to_chars(o, o + 16, n).ptr);
+  }
+  // A field as it is, in UTF-8.
+  void plain(std::u16string_view s) {
+    wrote(WriteUtf8(room(s.size() * 3 + 1), s));
+  }
+  // The same for a field at hand in UTF-8 as well: the bytes to escape are
+  // ASCII, which never occur inside a multi-byte character, so a field
+  // without them is copied as it is.
+  void tsvField(std::u16string_view s, std::string_view utf8) {
+    for (const char c : {'\t', '\n', '\r', '\\'})
+      if (std::memchr(utf8.data(), c, utf8.size())) return tsvField(s);
+    put(utf8);
+  }
+  void tsvField(std::u16string_view s) { wrote(WriteUtf8(room(s.size() * 3 + 1), s, Escaping<kTsvEscapes>{})); }
+  // Six bytes a unit at most, for \u00XX.
+  void jsonString(std::u16string_view s) {
+    char* o = room(s.size() * 6 + 2);
+    *o++ = '"';
+    o = WriteUtf8(o, s, Escaping<kJsonEscapes>{});
+    *o++ = '"';
+    wrote(o);
+  }
+
+  // The step titles come again in every row of --trace and --json: each is
+  // encoded once, and again only if it changes.
+  void tsvTitle(int k, std::u16string_view s) { remembered(tsvTitles_[k], s, &Output::tsvField); }
+  void jsonTitle(int k, std::u16string_view s) { remembered(jsonTitles_[k], s, &Output::jsonString); }
+
+  // The display text of step k, written by write. Most steps change nothing
+  // and show the text of the step before: that text, written by the call for
+  // step k - 1 just before, is copied rather than encoded again.
+  void stepText(int k, void (Output::*write)(std::u16string_view)) {
+    const size_t from = size_;
+    if (k && same(StepStr[k], StepStr[k - 1])) {
+      const size_t n = stepTo_ - stepFrom_;
+      std::memcpy(room(n), buf_.data() + stepFrom_, n);
+      size_ += n;
+    } else {
+      (this->*write)(StepStr[k]);
+    }
+    stepFrom_ = from;
+    stepTo_ = size_;
+  }
+
+  // A conversion's output is complete: it goes out once enough has gathered.
+  void endRow() {
+    rowStart_ = size_;
+    if (size_ >= kHandOver) hand();
+  }
+  // Every complete row goes out now, before the program waits for input or
+  // stops; a row cut short by an error is dropped.
+  void flush() {
+    hand();
+    out_.flush();
+  }
+
+ private:
+  static constexpr size_t kHandOver = 64 * 1024;
+
+  // Writes an ASCII character for WriteUtf8, escaped where the letters say.
+  template <const EscapeLetters& letters>
+  struct Escaping {
+    char* operator()(char* o, char c) const {
+      const char e = letters[static_cast<unsigned char>(c)];
+      if (!e) {
+        *o = c;
+        return o + 1;
+      }
+      o[0] = '\\', o[1] = e;
+      if (e != 'u') return o + 2;
+      static constexpr char kHex[] = "0123456789abcdef";
+      o[2] = '0', o[3] = '0', o[4] = kHex[(c >> 4) & 15], o[5] = kHex[c & 15];
+      return o + 6;
+    }
+  };
+
+  // Equal texts; a byte comparison, where == on UTF-16 strings compares unit
+  // by unit.
+  static bool same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+  }
+  struct Remembered {
+    bool known = false;
+    std::u16string text;
+    std::string bytes;
+  };
+  void remembered(Remembered& r, std::u16string_view s, void (Output::*write)(std::u16string_view)) {
+    if (r.known && same(r.text, s)) return put(r.bytes);
+    const size_t from = size_;
+    (this->*write)(s);
+    r.known = true;
+    r.text = s;
+    r.bytes.assign(buf_.data() + from, size_ - from);
+  }
+
+  // Room for n more bytes after the output so far, to be written and then
+  // passed to wrote() as the new end.
+  char* room(size_t n) {
+    if (buf_.size() - size_ < n) buf_.resize(std::max(buf_.size() * 2, size_ + n));
+    return buf_.data() + size_;
+  }
+  void wrote(const char* end) { size_ = static_cast<size_t>(end - buf_.data()); }
+  void hand() {
+    out_.write(buf_.data(), static_cast<std::streamsize>(rowStart_));
+    size_ = rowStart_ = 0;
+  }
+
+  std::ostream& out_;
+  std::string buf_;  // its size is the room; the output is its first size_ bytes
+  size_t size_ = 0, rowStart_ = 0;
+  size_t stepFrom_ = 0, stepTo_ = 0;  // the bytes of the last step text
+  std::array<Remembered, kStepCount> tsvTitles_, jsonTitles_;
+};
+
+// The lines of the input, read a block at a time instead of a line at a time.
+// A line ends at \n, and a \r before it goes with the line end (Windows
+// files); a last line without a line end counts as well, an empty input has
+// no line.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(*in.rdbuf()) {}
+
+  // The next line, valid until the next call; false at the end of the input.
+  // Before it may wait for input, waiting() is called.
+  template <class Waiting>
+  bool next(std::string_view& line, Waiting&& waiting) {
+    // Where a line end may be: past what was searched before a block was
+    // added, so that a line many blocks long is searched once.
+    size_t from = pos_;
+    for (;;) {
+      const size_t nl = buf_.find('\n', from);
+      if (nl != std::string::npos || (ended_ && pos_ < buf_.size())) {
+        const size_t stop = nl == std::string::npos ? buf_.size() : nl;
+        line = std::string_view(buf_).substr(pos_, stop - pos_);
+        pos_ = stop + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+      }
+      if (ended_) return false;
+      buf_.erase(0, pos_);
+      pos_ = 0;
+      from = buf_.size();
+      waiting();
+      fill();
     }
   }
-  return out + "\"";
-}
 
-// A field of the tab-separated output: a tab, a line break or a backslash in
-// it would shift the columns or rows, so they are written as \t, \n, \r
-// and \\.
-void appendTsvField(std::string& out, std::u16string_view s) {
-  size_t from = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char16_t c = s[i];
-    const char* escaped = c == u'\t' ? "\\t" : c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\\' ? "\\\\" : nullptr;
-    if (!escaped) continue;
-    AppendUtf8(out, s.substr(from, i - from));
-    out += escaped;
-    from = i + 1;
+ private:
+  // Adds what the stream has at hand, waiting for it only when it has none.
+  void fill() {
+    if (in_.sgetc() == std::char_traits<char>::eof()) {
+      ended_ = true;
+      return;
+    }
+    const size_t old = buf_.size();
+    buf_.resize(old + static_cast<size_t>(std::max<std::streamsize>(in_.in_avail(), 1)));
+    const std::streamsize got = in_.sgetn(buf_.data() + old, static_cast<std::streamsize>(buf_.size() - old));
+    buf_.resize(old + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
   }
-  AppendUtf8(out, s.substr(from));
+
+  std::streambuf& in_;
+  std::string buf_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+};
+
+// All of the input.
+std::string readAll(std::istream& in) {
+  std::string all;
+  char block[1 << 16];
+  for (std::streamsize got; (got = in.rdbuf()->sgetn(block, sizeof block)) > 0;)
+    all.append(block, static_cast<size_t>(got));
+  return all;
 }
 
-std::string tsvField(std::u16string_view s) {
-  std::string out;
-  appendTsvField(out, s);
-  return out;
-}
-
-void writeJson(std::ostream& out, const Result& r) {
-  out << "{\"input\":" << jsonString(r.input) << ",\"mid\":" << jsonString(r.mid)
-      << ",\"reading\":" << jsonString(r.reading) << ",\"ipa\":" << jsonString(r.ipa)
-      << ",\"kana\":" << jsonString(r.kana) << ",\"steps\":[";
+void writeJson(Output& out, const Result& r) {
+  out.put("{\"input\":");
+  out.jsonString(r.input);
+  out.put(",\"mid\":");
+  out.jsonString(r.mid);
+  out.put(",\"reading\":");
+  out.jsonString(r.reading);
+  out.put(",\"ipa\":");
+  out.jsonString(r.ipa);
+  out.put(",\"kana\":");
+  out.jsonString(r.kana);
+  out.put(",\"steps\":[");
   for (int k = 0; k < kStepCount; ++k) {
-    if (k) out << ',';
-    out << "{\"slot\":" << k << ",\"title\":" << jsonString(StepName[k])
-        << ",\"changed\":" << (StepFlg[k] ? "true" : "false") << ",\"text\":" << jsonString(StepStr[k]) << '}';
+    out.put(k ? ",{\"slot\":" : "{\"slot\":");
+    out.number(k);
+    out.put(",\"title\":");
+    out.jsonTitle(k, StepName[k]);
+    out.put(StepFlg[k] ? ",\"changed\":true,\"text\":" : ",\"changed\":false,\"text\":");
+    out.stepText(k, &Output::jsonString);
+    out.put('}');
   }
-  out << "]}\n";
+  out.put("]}\n");
 }
 
-void writeResult(std::ostream& out, const Options& o, const Result& r) {
+void writeResult(Output& out, const Options& o, const Result& r) {
   if (o.json) {
     writeJson(out, r);
   } else if (!o.field.empty()) {
@@ -97,31 +278,38 @@ void writeResult(std::ostream& out, const Options& o, const Result& r) {
                               : o.field == "reading" ? &r.reading
                               : o.field == "ipa" ? &r.ipa
                                                  : &r.kana;
-    out << Utf16ToUtf8(*f) << '\n';
+    if (f == &r.input)
+      out.put(r.inputUtf8);
+    else
+      out.plain(*f);
+    out.put('\n');
   } else {
-    // One buffer for the row, kept from row to row.
-    thread_local std::string row;
-    row.clear();
-    appendTsvField(row, r.input);
-    row += '\t';
-    appendTsvField(row, r.reading);
-    row += '\t';
-    appendTsvField(row, r.ipa);
-    row += '\t';
-    appendTsvField(row, r.kana);
-    row += '\n';
-    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    out.tsvField(r.input, r.inputUtf8);
+    out.put('\t');
+    out.tsvField(r.reading);
+    out.put('\t');
+    out.tsvField(r.ipa);
+    out.put('\t');
+    out.tsvField(r.kana);
+    out.put('\n');
   }
   if (o.trace) {
-    for (int k = 0; k < kStepCount; ++k)
-      out << '#' << k << '\t' << (StepFlg[k] ? '1' : '0') << '\t' << tsvField(StepName[k]) << '\t'
-          << tsvField(StepStr[k]) << '\n';
+    for (int k = 0; k < kStepCount; ++k) {
+      out.put('#');
+      out.number(k);
+      out.put(StepFlg[k] ? "\t1\t" : "\t0\t");
+      out.tsvTitle(k, StepName[k]);
+      out.put('\t');
+      out.stepText(k, &Output::tsvField);
+      out.put('\n');
+    }
   }
+  out.endRow();
 }
 
-// The result is written into r, whose buffers are reused from line to line.
-const Result& convert(const Options& o, std::u16string&& text, Result& r) {
-  r.input = std::move(text);
+// The result is written into r, whose buffers are reused from line to line;
+// r.input holds the text.
+const Result& convert(const Options& o, Result& r) {
   GenBunFlg = !o.noPrepare;
   GetPronun(GenBunFlg, r.input, r.mid, r.reading, r.ipa, r.kana);
   // The mid text is shown only by --json and --field mid.
@@ -266,33 +454,37 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
   long lineNo = 1;
   Result result;
+  Output output(out);
   try {
     if (app.count("TEXT")) {
-      auto text = Utf8ToUtf16(o.text);
-      if (!text) {
+      result.inputUtf8 = o.text;
+      if (!Utf8ToUtf16(result.inputUtf8, result.input)) {
         err << "sorimal-cli: error: line 1: not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, std::move(*text), result));
+      writeResult(output, o, convert(o, result));
     } else if (o.whole) {
-      std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto text = Utf8ToUtf16(all);
-      if (!text) {
+      const std::string all = readAll(in);
+      result.inputUtf8 = all;
+      if (!Utf8ToUtf16(all, result.input)) {
         err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
         return 1;
       }
-      writeResult(out, o, convert(o, std::move(*text), result));
+      writeResult(output, o, convert(o, result));
     } else {
-      std::string line;
-      for (long& n = lineNo; std::getline(in, line); ++n) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto text = Utf8ToUtf16(line);
-        if (!text) {
-          out.flush();
+      LineReader lines(in);
+      // Rows done go out before the program waits for more input, so that a
+      // program feeding it a line at a time gets each answer.
+      const auto waiting = [&output] { output.flush(); };
+      std::string_view line;
+      for (long& n = lineNo; lines.next(line, waiting); ++n) {
+        result.inputUtf8 = line;
+        if (!Utf8ToUtf16(line, result.input)) {
+          output.flush();
           err << "sorimal-cli: error: line " << n << ": not valid UTF-8\n";
           return 1;
         }
-        writeResult(out, o, convert(o, std::move(*text), result));
+        writeResult(output, o, convert(o, result));
       }
     }
     if (!o.report.empty()) {
@@ -301,16 +493,16 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       MakeWorkFile(GloIpa, GloKana);
     }
   } catch (const std::bad_alloc&) {
-    out.flush();
+    output.flush();
     err << "sorimal-cli: error: line " << lineNo
         << ": out of memory while converting (the text or a word list is too large for the memory available)\n";
     return 1;
   } catch (const std::exception& e) {
-    out.flush();
+    output.flush();
     err << "sorimal-cli: error: " << e.what() << '\n';
     return 1;
   }
-  out.flush();
+  output.flush();
   return 0;
 }
 

@@ -4,46 +4,61 @@ namespace sorimal {
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view s) {
   std::u16string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    size_t len;
-    if (c < 0x80) {
-      cp = c;
-      len = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      cp = c & 0x07;
-      len = 4;
-    } else {
-      return std::nullopt;
-    }
-    if (i + len > s.size()) return std::nullopt;
-    for (size_t k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return std::nullopt;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += len;
-  }
+  if (!Utf8ToUtf16(s, out)) return std::nullopt;
   return out;
+}
+
+bool Utf8ToUtf16(std::string_view s, std::u16string& out) {
+  // Never more units than bytes: written through a pointer, cut to size at the
+  // end.
+  out.resize(s.size());
+  char16_t* o = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const end = p + s.size();
+  while (p != end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      *o++ = c;
+      ++p;
+      continue;
+    }
+    // Korean text is mostly three-byte sequences: those go first, and
+    // anything else falls through to the general decoding below.
+    // (b ^ 0x80) < 0x40 holds for a continuation byte 10xxxxxx and no other.
+    if ((c & 0xF0) == 0xE0 && end - p >= 3 && ((p[1] ^ 0x80) | (p[2] ^ 0x80)) < 0x40) {
+      const char32_t cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+      if (cp < 0x800 || cp - 0xD800 < 0x800) return false;  // overlong, or a surrogate
+      *o++ = static_cast<char16_t>(cp);
+      p += 3;
+      continue;
+    }
+    ptrdiff_t len;
+    char32_t cp, least;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, cp = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, cp = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, cp = c & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < len) return false;
+    for (ptrdiff_t k = 1; k < len; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || cp - 0xD800 < 0x800) return false;
+    if (cp >= 0x10000) {
+      *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      *o++ = static_cast<char16_t>(cp);
+    }
+    p += len;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return true;
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
@@ -53,41 +68,11 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 }
 
 void AppendUtf8(std::string& out, std::u16string_view s) {
-  // Written through a pointer into room for the largest size it can need
-  // (three bytes a unit; a surrogate pair gives four for two), cut to size at
-  // the end.
+  // Written into room for the largest size it can need, cut to size at the end.
   const size_t old = out.size();
-  out.resize(old + s.size() * 3);
-  char* o = out.data() + old;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t cp = s[i];
-    if (cp < 0x80) {
-      *o++ = static_cast<char>(cp);
-      continue;
-    }
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      *o++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      *o++ = static_cast<char>(0xC0 | (cp >> 6));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      *o++ = static_cast<char>(0xE0 | (cp >> 12));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      *o++ = static_cast<char>(0xF0 | (cp >> 18));
-      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  out.resize(static_cast<size_t>(o - out.data()));
+  out.resize(old + s.size() * 3 + 1);
+  char* const end = WriteUtf8(out.data() + old, s);
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace sorimal

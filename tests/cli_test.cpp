@@ -1,6 +1,8 @@
 // sorimal-cli through the built binary: the output contract scripts rely on.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +81,63 @@ TEST_F(CliTest, OneRowPerConversion) {
   EXPECT_EQ(rows[2].substr(0, 4), "가\t");
 }
 
+// The input is read in blocks: lines that cross a block's end, a line longer
+// than a block, an empty line, and a last line without a line end each give
+// their row.
+TEST_F(CliTest, EveryLineGivesItsRowWhateverItsLength) {
+  std::string input, longLine;
+  for (int i = 0; i < 3000; ++i) input += i % 2 ? "국물\n" : "국물\r\n";
+  for (int i = 0; i < 10000; ++i) longLine += "가";
+  input += longLine + "\n\r\n가";
+  const CliResult r = Cli({}, input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = Lines(r.out);
+  ASSERT_EQ(rows.size(), 3003u);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(rows[i], "국물\t궁물\tkuŋmul\tクンムㇽ") << "row " << i;
+  EXPECT_EQ(rows[3000].substr(0, longLine.size() + 1), longLine + "\t");
+  EXPECT_EQ(rows[3001], "\t\t\t");
+  EXPECT_EQ(rows[3002], "가\t가\tka\tカ");
+}
+
+// A program that writes a line and waits for its row gets it before it sends
+// the next one, though the rows are otherwise written many at a time.
+TEST_F(CliTest, EachRowComesBeforeTheNextLineIsRead) {
+  int toCli[2], fromCli[2];
+  ASSERT_EQ(pipe(toCli), 0);
+  ASSERT_EQ(pipe(fromCli), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(toCli[0], 0);
+    dup2(fromCli[1], 1);
+    for (int fd : {toCli[0], toCli[1], fromCli[0], fromCli[1]}) close(fd);
+    execl(SORIMAL_CLI_PATH, SORIMAL_CLI_PATH, "--tables", tables_.path().c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toCli[0]);
+  close(fromCli[1]);
+  // Reads up to the row's line end; fails instead of hanging when the row
+  // does not come.
+  const auto row = [&] {
+    std::string got;
+    for (char c = 0; c != '\n';) {
+      pollfd p{fromCli[0], POLLIN, 0};
+      if (poll(&p, 1, 60000) != 1 || read(fromCli[0], &c, 1) != 1) return got + "<no row>";
+      got += c;
+    }
+    return got;
+  };
+  for (const std::string line : {"국물", "가"}) {
+    ASSERT_EQ(write(toCli[1], (line + "\n").data(), line.size() + 1), static_cast<ssize_t>(line.size() + 1));
+    ASSERT_EQ(row().substr(0, line.size() + 1), line + "\t");
+  }
+  close(toCli[1]);
+  close(fromCli[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST_F(CliTest, WholeInputIsOneConversion) {
   const CliResult r = Cli({"--whole", "--field", "reading"}, "국물\n국물");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -95,6 +154,9 @@ TEST_F(CliTest, FieldsAndJson) {
   EXPECT_NE(json.find("{\"slot\":38,\"title\":\"メインの鼻音化　[k][t][p]音の終声＋ㄴ、ㅁ初声\",\"changed\":true,"),
             std::string::npos);
   EXPECT_EQ(json.back(), '\n');
+  // Other control characters as \u00XX; DEL and the rest as they are.
+  const std::string controls = Cli({"--json", "\x01\x1f\\\x7f/"}).out;
+  EXPECT_EQ(controls.rfind("{\"input\":\"\\u0001\\u001f\\\\\x7f/\",", 0), 0u) << controls;
 }
 
 TEST_F(CliTest, TraceListsThe43Slots) {
@@ -242,6 +304,9 @@ TEST_F(CliTest, TabSeparatedFieldsAreEscaped) {
   const CliResult r = Cli({"--whole"}, "a\tb\\c\n국물");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a\\tb\\\\c\\n국물\ta\\tb\\\\c\\n궁물\ta\\tb\\\\c\\nkuŋmul\ta\\tb\\\\c\\nクンムㇽ\n");
+  const auto rows = Lines(Cli({}, "x\\y\tz\r\n국물\n").out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 8), "x\\\\y\\tz\t");
   const auto trace = Lines(Cli({"--trace", "가\t나"}).out);
   ASSERT_EQ(trace.size(), 44u);
   EXPECT_EQ(trace[1], "#0\t1\t原文\t가\\t나");
@@ -300,6 +365,11 @@ TEST_F(CliTest, Errors) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.err, "sorimal-cli: error: line 2: not valid UTF-8\n");
   EXPECT_EQ(Lines(bad.out).size(), 1u);  // the line before was written
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "국물\n";
+  const CliResult late = Cli({}, many + "\xE3\x80\n");
+  EXPECT_EQ(late.err, "sorimal-cli: error: line 3001: not valid UTF-8\n");
+  EXPECT_EQ(Lines(late.out).size(), 3000u);  // every row before it was written
 
   const CliResult opt = Cli({"--no-such-option"});
   EXPECT_EQ(opt.status, 2);
