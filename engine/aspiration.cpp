@@ -4,6 +4,7 @@
 #include <array>
 
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rules.h"
 
@@ -62,14 +63,14 @@ ReplaceList InitialHPairs() {
 
 // 놓고 → 노코, 좋다 → 조타.
 bool func_GekionHPat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = FinalHPairs(u"ㅎ", u"");
-  return ApplyRule(list, input, output);
+  static const PairRule rule(FinalHPairs(u"ㅎ", u""));
+  return rule.apply(input, output);
 }
 
 // 많고 → 만코, 싫다 → 실타, 않지 → 안치.
 bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = FinalHPairs(u"ㄶㅀ", u"ㄴㄹ");
-  return ApplyRule(list, input, output);
+  static const PairRule rule(FinalHPairs(u"ㄶㅀ", u"ㄴㄹ"));
+  return rule.apply(input, output);
 }
 
 bool func_GekionHFst(const std::u16string& input, std::u16string& output) {

@@ -10,6 +10,7 @@
 // 옷안 [오단], 밖에 [바게]. The first kind runs earlier, so the second only
 // sees what the word lists did not name.
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -138,13 +139,13 @@ bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
 // moves as its reduced sound (밖에 [바게]). A space, a punctuation mark or a
 // marker in between stops it (옷 안 stays).
 bool func_Renon7(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = [] {
+  static const PairRule rule([] {
     ReplaceList l;
     for (const Representative& r : kRepresentatives)
       for (char16_t tail : r.tails) l.add(Tail(tail) + Lead(u'ㅇ'), Lead(r.rep));
     return l;
-  }();
-  return ApplyRule(list, input, output);
+  }());
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

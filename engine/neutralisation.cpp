@@ -2,6 +2,7 @@
 // syllable (ㄱ ㄴ ㄷ ㄹ ㅁ ㅂ ㅇ), so every other written final is read as one
 // of them: 닭 [닥], 옷 [옫], 여덟 [여덜], 꽃밭 [꼳받].
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -41,13 +42,13 @@ bool func_PatNorm(const std::u16string& input, std::u16string& output) {
       {u"ㄲㅋㄳㄺ", u'ㄱ'}, {u"ㅅㅆㅈㅊㅌㅎ", u'ㄷ'}, {u"ㅍㅄㄿ", u'ㅂ'},
       {u"ㄵㄶ", u'ㄴ'},     {u"ㄻ", u'ㅁ'},          {u"ㄼㄽㄾㅀ", u'ㄹ'},
   };
-  static const ReplaceList list = [] {
+  static const PairRule rule([] {
     ReplaceList l;
     for (const Reduction& r : kSevenFinals)
       for (char16_t tail : r.tails) l.add(std::u16string(1, getPat(tail)), std::u16string(1, getPat(r.to)));
     return l;
-  }();
-  return ApplyRule(list, input, output);
+  }());
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

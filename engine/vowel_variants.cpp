@@ -6,6 +6,7 @@
 // other initial (시계 [시게], 혜택 [헤택]).
 #include "driver.h"
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -68,15 +69,15 @@ bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
 // as well. The standard pronunciation keeps the ㅖ of 례 (차례 [차례], 실례
 // [실례]) and reads only the other ㅖ after a consonant as [ㅔ].
 bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = VowelAfterConsonant(u'ㅖ', u'ㅔ');
-  static const ReplaceList standard = [] {
+  static const PairRule rule(VowelAfterConsonant(u'ㅖ', u'ㅔ'));
+  static const PairRule standard([] {
     ReplaceList l;
     for (char16_t c = kLeadFirst; c <= kLeadLast; ++c)
       if (c != getFst(u'ㅇ') && c != getFst(u'ㄹ'))
         l.add(std::u16string{c, getSnd(u'ㅖ')}, std::u16string{c, getSnd(u'ㅔ')});
     return l;
-  }();
-  return ApplyRule(HyojunFlg ? standard : list, input, output);
+  }());
+  return (HyojunFlg ? standard : rule).apply(input, output);
 }
 
 }  // namespace sorimal
