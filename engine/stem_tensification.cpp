@@ -6,6 +6,7 @@
 // tensed. A negation prefix written together with the stem
 // (안신고, 못신고) does not hinder it.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -266,10 +267,18 @@ NMList BuildNMList(const Tables& t) {
   return nm;
 }
 
-ReplaceList BuildRpRTList(const Tables& t) {
+// The ㄼ/ㄾ rows, and the last units of their stems: a find holds one, so a
+// text without any of them is left as it is.
+struct RpRTList {
+  ReplaceList list;
+  std::array<uint64_t, 4> stemEnds{};
+};
+
+RpRTList BuildRpRTList(const Tables& t) {
   const auto stems = Entries(*t[0]);
   const auto endings = Entries(*t[1]);
-  ReplaceList list;
+  RpRTList rows;
+  ReplaceList& list = rows.list;
   for (const auto& p : Prefixes())
     for (const auto& s : stems) {
       // The stem's ㄼ or ㄾ is read ㄹ before the consonant: 넓고 [널꼬].
@@ -282,9 +291,10 @@ ReplaceList BuildRpRTList(const Tables& t) {
         // causative verbs, which keep a plain ㄱ.
         if (e.size() > 1 && e[0] == getFst(u'ㄱ') && (e[1] == getSnd(u'ㅣ') || e[1] == getSnd(u'ㅕ'))) continue;
         list.add(u" " + p + s + e, u" " + p + spoken + tensed);
+        rows.stemEnds[(s.back() & 0xFF) >> 6] |= uint64_t(1) << (s.back() & 63);
       }
     }
-  return list;
+  return rows;
 }
 
 }  // namespace
@@ -329,21 +339,25 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 // as it is.
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
-  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !list.mayMatch(*units)) {
+  static TableCache<RpRTList> cache;
+  const RpRTList& rows = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input);
+      units && !units->has(getPat(u'ㄼ')) && !(units->hasAnyUnit(rows.stemEnds) && rows.list.mayMatch(*units))) {
     output = input;
     return false;
   }
-  std::u16string text = u" " + input + u" ";
+  std::u16string& text = output;
+  text.clear();
+  text += u' ';
+  text += input;
+  text += u' ';
   for (size_t pos = text.find(balp); pos != std::u16string::npos; pos = text.find(balp, pos + balp.size())) {
     const size_t next = pos + balp.size();
     if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
-  list.apply(text);
+  rows.list.apply(text);
   TrimPadding(text);
-  output = std::move(text);
   return !SameText(output, input);
 }
 
