@@ -80,10 +80,10 @@ bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) 
 
 // The two parts in turn; the seams in one pass.
 bool func_GekionHFst(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList special = InitialHSpecial();
+  static const QuickList special(InitialHSpecial());
   static const PairRule seams(InitialHSeams());
   thread_local std::u16string first;
-  if (!ApplyRule(special, input, first)) return seams.apply(input, output);
+  if (!special.apply(input, first)) return seams.apply(input, output);
   seams.apply(first, output);
   return !SameText(output, input);
 }

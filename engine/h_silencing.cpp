@@ -70,11 +70,11 @@ bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
 }
 
 bool func_MuonHFst(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList normal = BuildInitialHList(false);
-  static const ReplaceList strong = BuildInitialHList(true);
-  static const ReplaceList markersOnly({{u"$", u""}});
-  if (HyojunFlg) return ApplyRule(markersOnly, input, output);
-  return ApplyRule(HFstMuonFlg ? strong : normal, input, output);
+  static const QuickList normal(BuildInitialHList(false));
+  static const QuickList strong(BuildInitialHList(true));
+  static const QuickList markersOnly(ReplaceList({{u"$", u""}}));
+  if (HyojunFlg) return markersOnly.apply(input, output);
+  return (HFstMuonFlg ? strong : normal).apply(input, output);
 }
 
 // A lone final ㅎ before a vowel is dropped: 좋아 → 조아, 놓인 → 노인.

@@ -9,9 +9,6 @@
 // reduced to the sound it has at the end of a word and that sound moves:
 // 옷안 [오단], 밖에 [바게]. The first kind runs earlier, so the second only
 // sees what the word lists did not name.
-#include <algorithm>
-#include <array>
-
 #include "notation.h"
 #include "pair_rule.h"
 #include "replace_list.h"
@@ -65,46 +62,22 @@ bool StartsWithSilentIeung(const std::u16string& entry) {
 }
 
 std::u16string Tail(char16_t compat) { return std::u16string(1, getPat(compat)); }
-
-// A list of liaison pairs and what a text must hold for one of them to match.
-// Every find moves a final over a silent ㅇ, so it holds a final right before
-// the ㅇ (or the marker Φ); most texts lack every such seam that the list
-// names, and the list's own test of the units cannot tell (it keys a find by
-// one pair of units, and these lists have too many keys for that test).
-struct LiaisonList {
-  ReplaceList list;
-  std::vector<uint16_t> seams;      // (final, silent ㅇ) pairs, UnitSet numbers, sorted
-  std::array<uint64_t, 4> marks{};  // units that let a find match (Φ)
-  bool keyed = true;                // false when a find has neither
-
-  explicit LiaisonList(ReplaceList l) : list(std::move(l)) {
-    for (const Replacement& p : list.pairs()) {
-      const std::u16string& f = p.find;
-      if (f.find(kPhi) != std::u16string::npos) {
-        marks[(kPhi & 0xFF) >> 6] |= uint64_t(1) << (kPhi & 63);
-        continue;
-      }
-      size_t i = 0;
-      while (i + 1 < f.size() && !(isTail(f[i]) && f[i + 1] == kSilentIeung)) ++i;
-      if (i + 1 >= f.size()) {
-        keyed = false;
-        return;
-      }
-      seams.push_back(static_cast<uint16_t>(UnitSet::pairOf(f[i], f[i + 1])));
-    }
-    std::sort(seams.begin(), seams.end());
-    seams.erase(std::unique(seams.begin(), seams.end()), seams.end());
-  }
-
-  // False when the list cannot change the text of input: no find can be
-  // there, and so none can be written by an earlier pair either.
-  bool mayMatch(const std::u16string& input) const {
-    const UnitSet* units = StepUnits(input);
-    if (!units || !keyed) return true;
-    return (units->hasAnyPair(seams) || units->hasAnyUnit(marks)) && list.mayMatch(*units);
-  }
-};
 std::u16string Lead(char16_t compat) { return std::u16string(1, getFst(compat)); }
+
+// A liaison list keyed by the final and silent ㅇ that each find moves (or
+// the marker Φ, which the finds without such a seam hold): far fewer keys
+// than pairs, and texts without any such seam are common.
+QuickList LiaisonList(ReplaceList list) {
+  QuickKeys keys;
+  for (const Replacement& p : list.pairs()) {
+    const std::u16string& f = p.find;
+    size_t at = 0;
+    while (at + 1 < f.size() && !(isTail(f[at]) && f[at + 1] == kSilentIeung)) ++at;
+    keys.add(f, at + 1 < f.size() ? at : std::u16string::npos);
+  }
+  keys.finish();
+  return QuickList(std::move(list), std::move(keys));
+}
 
 }  // namespace
 
@@ -129,8 +102,8 @@ bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
 // so that an entry written with a trailing space (a word-final ending) also
 // matches at the end of the text.
 bool func_Renon27(const std::u16string& input, std::u16string& output) {
-  static TableCache<LiaisonList> cache;
-  const LiaisonList& liaison = cache.get({&JyosiGobiFile}, [](const auto& tables) {
+  static TableCache<QuickList> cache;
+  const QuickList& liaison = cache.get({&JyosiGobiFile}, [](const auto& tables) {
     ReplaceList l;
     l.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
     for (const auto& form : kPastForms) l.add(FuncNew(form[0]), FuncNew(form[1]));
@@ -145,7 +118,7 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
     return LiaisonList(std::move(l));
   });
 
-  if (!liaison.mayMatch(input)) {
+  if (!liaison.keys.mayMatch(input)) {
     output = input;
     return false;
   }
@@ -160,8 +133,8 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
 // without a space as in a compound: 옷안 [오단], 맛없다 [마덥따]. Only the final
 // and the silent ㅇ are rewritten.
 bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
-  static TableCache<LiaisonList> cache;
-  const LiaisonList& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
+  static TableCache<QuickList> cache;
+  const QuickList& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
     ReplaceList l;
     for (const Row* row : tables[0]->rows(2)) {
       const std::u16string& word = (*row)[1];
@@ -174,11 +147,7 @@ bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
     }
     return LiaisonList(std::move(l));
   });
-  if (!liaison.mayMatch(input)) {
-    output = input;
-    return false;
-  }
-  return ApplyRule(liaison.list, input, output);
+  return liaison.apply(input, output);
 }
 
 // The closing reduced liaison: any final still directly before a silent ㅇ

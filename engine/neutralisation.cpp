@@ -14,8 +14,8 @@ namespace sorimal {
 // The stems come from the word list; a stem counts only at the start of a
 // word (안읽고 is left alone), hence the space around the text.
 bool func_PatRK(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&RKGokanFile}, [](const auto& tables) {
+  static TableCache<QuickList> cache;
+  const QuickList& stems = cache.get({&RKGokanFile}, [](const auto& tables) {
     ReplaceList l;
     for (const Row* row : tables[0]->rows(3)) {
       const std::u16string& stem = (*row)[2];
@@ -24,10 +24,20 @@ bool func_PatRK(const std::u16string& input, std::u16string& output) {
       const std::u16string withoutFinal = j.substr(0, j.size() - 1);
       l.add(u" " + j + jamo(u"ㄱ"), u" " + withoutFinal + jamo(u"-ㄹㄲ"));
     }
-    return l;
+    return QuickList(std::move(l));
   });
-
-  return ApplyRulePadded(list, input, output);
+  // With nothing to match, taking the padding away again gives the input.
+  if (!stems.keys.mayMatch(input)) {
+    output = input;
+    return false;
+  }
+  output.clear();
+  output += u' ';
+  output += input;
+  output += u' ';
+  stems.list.apply(output);
+  TrimPadding(output);
+  return !SameText(output, input);
 }
 
 // Whatever final is still written when every other rule has run is reduced

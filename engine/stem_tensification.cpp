@@ -6,13 +6,13 @@
 // tensed. A negation prefix written together with the stem
 // (안신고, 못신고) does not hinder it.
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -134,6 +134,7 @@ struct NMList {
   // When a stem or ending holds a space, the rows are applied as a list.
   bool wordsOnly = true;
   ReplaceList list;
+  QuickKeys keys;
 
   // Row number of prefix p, stem s and ending e.
   uint64_t row(size_t p, size_t s, size_t e) const { return (p * stems.size() + s) * endings.size() + e; }
@@ -257,6 +258,7 @@ NMList BuildNMList(const Tables& t) {
       for (const auto& s : nm.stems)
         for (const auto& e : nm.endings)
           nm.list.add(u" " + DoubleSpaces(p + s + e) + u" ", u" " + DoubleSpaces(p + s + Tensed(e)) + u" ");
+    nm.keys = QuickKeys(nm.list.pairs());
     return nm;
   }
   for (const auto& e : nm.endings)
@@ -267,18 +269,13 @@ NMList BuildNMList(const Tables& t) {
   return nm;
 }
 
-// The ㄼ/ㄾ rows, and the last units of their stems: a find holds one, so a
-// text without any of them is left as it is.
-struct RpRTList {
-  ReplaceList list;
-  std::array<uint64_t, 4> stemEnds{};
-};
-
-RpRTList BuildRpRTList(const Tables& t) {
+// Keyed by the seam of stem and ending: far fewer keys than rows, and rare
+// in texts.
+QuickList BuildRpRTList(const Tables& t) {
   const auto stems = Entries(*t[0]);
   const auto endings = Entries(*t[1]);
-  RpRTList rows;
-  ReplaceList& list = rows.list;
+  ReplaceList list;
+  QuickKeys keys;
   for (const auto& p : Prefixes())
     for (const auto& s : stems) {
       // The stem's ㄼ or ㄾ is read ㄹ before the consonant: 넓고 [널꼬].
@@ -291,10 +288,11 @@ RpRTList BuildRpRTList(const Tables& t) {
         // causative verbs, which keep a plain ㄱ.
         if (e.size() > 1 && e[0] == getFst(u'ㄱ') && (e[1] == getSnd(u'ㅣ') || e[1] == getSnd(u'ㅕ'))) continue;
         list.add(u" " + p + s + e, u" " + p + spoken + tensed);
-        rows.stemEnds[(s.back() & 0xFF) >> 6] |= uint64_t(1) << (s.back() & 63);
+        keys.add(list.pairs().back().find, p.size() + s.size());
       }
     }
-  return rows;
+  keys.finish();
+  return QuickList(std::move(list), std::move(keys));
 }
 
 }  // namespace
@@ -313,7 +311,7 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   }
   const ReplaceList& list = nm.list;
   // Doubling the spaces and halving them again gives the input back.
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+  if (!nm.keys.mayMatch(input)) {
     output = input;
     return false;
   }
@@ -339,10 +337,9 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 // as it is.
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
-  static TableCache<RpRTList> cache;
-  const RpRTList& rows = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
-  if (const UnitSet* units = StepUnits(input);
-      units && !units->has(getPat(u'ㄼ')) && !(units->hasAnyUnit(rows.stemEnds) && rows.list.mayMatch(*units))) {
+  static TableCache<QuickList> cache;
+  const QuickList& rows = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rows.keys.mayMatch(input)) {
     output = input;
     return false;
   }
