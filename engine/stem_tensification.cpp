@@ -128,7 +128,8 @@ class StringIndex {
 struct NMList {
   std::vector<std::u16string> stems;
   std::vector<std::u16string> endings;  // those with a tensed form, in list order
-  std::vector<size_t> endingSizes;      // the sizes the endings have, each once
+  std::vector<std::u16string> prefixes = Prefixes();
+  std::vector<size_t> endingSizes;  // the sizes the endings have, each once, smallest first
   StringIndex stemIndex, endingIndex;
 
   // When a stem or ending holds a space, the rows are applied as a list.
@@ -148,7 +149,7 @@ struct NMList {
   // Where the ending of row r starts in its word, when w is that word.
   std::optional<size_t> endingAt(uint64_t r, std::u16string_view w) const {
     const Parts k = parts(r);
-    const std::u16string &p = Prefixes()[k.prefix], &s = stems[k.stem], &e = endings[k.ending];
+    const std::u16string &p = prefixes[k.prefix], &s = stems[k.stem], &e = endings[k.ending];
     if (w.size() != p.size() + s.size() + e.size()) return std::nullopt;
     if (w.compare(0, p.size(), p) || w.compare(p.size(), s.size(), s) || w.compare(p.size() + s.size(), e.size(), e))
       return std::nullopt;
@@ -158,12 +159,11 @@ struct NMList {
   // Calls found(r) for every row r >= after whose word is w.
   template <class Found>
   void rowsOf(std::u16string_view w, uint64_t after, Found&& found) const {
-    const std::vector<std::u16string>& prefixes = Prefixes();
     for (size_t p = 0; p < prefixes.size(); ++p) {
       if (w.substr(0, prefixes[p].size()) != prefixes[p]) continue;
       const std::u16string_view rest = w.substr(prefixes[p].size());
       for (const size_t size : endingSizes) {
-        if (size >= rest.size()) continue;  // a stem is never empty
+        if (size >= rest.size()) break;  // a stem is never empty
         const size_t cut = rest.size() - size;
         // Every ending starts with ㄱ ㄷ ㅅ ㅈ: most words are passed over here.
         if (!IsTensable(rest[cut])) continue;
@@ -264,6 +264,7 @@ NMList BuildNMList(const Tables& t) {
   for (const auto& e : nm.endings)
     if (std::find(nm.endingSizes.begin(), nm.endingSizes.end(), e.size()) == nm.endingSizes.end())
       nm.endingSizes.push_back(e.size());
+  std::sort(nm.endingSizes.begin(), nm.endingSizes.end());
   nm.stemIndex = StringIndex(nm.stems);
   nm.endingIndex = StringIndex(nm.endings);
   return nm;
