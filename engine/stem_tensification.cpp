@@ -132,10 +132,12 @@ struct NMList {
   std::vector<size_t> endingSizes;  // the sizes the endings have, each once, smallest first
   StringIndex stemIndex, endingIndex;
 
+  // Every row's word holds the last unit of its stem before the first of its
+  // ending: a text without any such pair has no row's word.
+  QuickKeys keys;
   // When a stem or ending holds a space, the rows are applied as a list.
   bool wordsOnly = true;
   ReplaceList list;
-  QuickKeys keys;
 
   // Row number of prefix p, stem s and ending e.
   uint64_t row(size_t p, size_t s, size_t e) const { return (p * stems.size() + s) * endings.size() + e; }
@@ -261,6 +263,9 @@ NMList BuildNMList(const Tables& t) {
     nm.keys = QuickKeys(nm.list.pairs());
     return nm;
   }
+  for (const auto& s : nm.stems)
+    for (const auto& e : nm.endings) nm.keys.add(std::u16string{s.back(), e.front()}, 0);
+  nm.keys.finish();
   for (const auto& e : nm.endings)
     if (std::find(nm.endingSizes.begin(), nm.endingSizes.end(), e.size()) == nm.endingSizes.end())
       nm.endingSizes.push_back(e.size());
@@ -303,6 +308,10 @@ QuickList BuildRpRTList(const Tables& t) {
 bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   static TableCache<NMList> cache;
   const NMList& nm = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+  if (!nm.keys.mayMatch(input)) {
+    output = input;
+    return false;
+  }
   if (nm.wordsOnly) {
     if (!nm.apply(input, output)) {
       output = input;
@@ -312,10 +321,6 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   }
   const ReplaceList& list = nm.list;
   // Doubling the spaces and halving them again gives the input back.
-  if (!nm.keys.mayMatch(input)) {
-    output = input;
-    return false;
-  }
   output.assign(u"  ");
   output += DoubleSpaces(input);
   output += u"  ";
