@@ -158,23 +158,24 @@ struct NMList {
     return p.size() + s.size();
   }
 
-  // Calls found(r) for every row r >= after whose word is w.
+  // Calls found(r) for every row r >= after whose word is w: w cut into an
+  // ending at its end, a prefix at its start and the stem in between.
   template <class Found>
   void rowsOf(std::u16string_view w, uint64_t after, Found&& found) const {
-    for (size_t p = 0; p < prefixes.size(); ++p) {
-      if (w.substr(0, prefixes[p].size()) != prefixes[p]) continue;
-      const std::u16string_view rest = w.substr(prefixes[p].size());
-      for (const size_t size : endingSizes) {
-        if (size >= rest.size()) break;  // a stem is never empty
-        const size_t cut = rest.size() - size;
-        // Every ending starts with ㄱ ㄷ ㅅ ㅈ: most words are passed over here.
-        if (!IsTensable(rest[cut])) continue;
-        endingIndex.each(endings, rest.substr(cut), [&](uint32_t e) {
-          stemIndex.each(stems, rest.substr(0, cut), [&](uint32_t s) {
+    for (const size_t size : endingSizes) {
+      if (size >= w.size()) break;  // a stem is never empty
+      const size_t cut = w.size() - size;
+      // Every ending starts with ㄱ ㄷ ㅅ ㅈ: most words are passed over here.
+      if (!IsTensable(w[cut])) continue;
+      endingIndex.each(endings, w.substr(cut), [&](uint32_t e) {
+        for (size_t p = 0; p < prefixes.size(); ++p) {
+          const size_t at = prefixes[p].size();
+          if (at >= cut || w.compare(0, at, prefixes[p]) != 0) continue;
+          stemIndex.each(stems, w.substr(at, cut - at), [&](uint32_t s) {
             if (const uint64_t r = row(p, s, e); r >= after) found(r);
           });
-        });
-      }
+        }
+      });
     }
   }
 
