@@ -32,7 +32,7 @@ namespace sorimal {
 // common kind of pair it has). When no find occurs, no pair replaces anything
 // and so none can write what a later one would find. Unlike the test of
 // ReplaceList, any number of keys is tested: a list of many seams still gets
-// an exact answer from the units the driver has worked out.
+// a sure "no" from the units the driver has worked out.
 class QuickKeys {
  public:
   QuickKeys() = default;
@@ -69,8 +69,8 @@ class QuickKeys {
   }
 
  private:
-  // A final or a syllable before an initial is the least common pair of a
-  // jamo string; the silent ㅇ and the space are the most common units.
+  // Finals and syllables are the least common units of a jamo string, the
+  // silent ㅇ and the space the most common.
   static int rank(char16_t c) {
     if (isTail(c) || isSyllable(c)) return 5;
     if (isLead(c)) return c == 0x110B ? 1 : 4;
