@@ -4,6 +4,7 @@
 #include <array>
 
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rules.h"
 
@@ -27,13 +28,14 @@ ReplaceList FinalHPairs(std::u16string_view finals, std::u16string_view remains)
   return list;
 }
 
-ReplaceList InitialHPairs() {
+// The first pairs, which need more than the seam; InitialHSeams follows them.
+ReplaceList InitialHSpecial() {
   // Before 히 and 혀 the double finals keep their first consonant and ㅈ gives
   // ㅊ (읽히다 → 일키다, 앉히다 → 안치다, 넓히다 → 널피다, 잊혀 → 이쳐); 닭 and
   // 흙 lose their whole ㄺ (닭한마리 → 다칸마리). These come first: the two
   // syllables before the ㄺ pairs, so 닭히 is 다키 and not 달키, and ㅈ before
   // 히, 혀 before ㅈ before any ㅎ, which would give ㅌ.
-  ReplaceList list = JamoList({
+  return JamoList({
       {u"ㄷㅏ-ㄺㅎ", u"ㄷㅏㅋ"},
       {u"ㅎㅡ-ㄺㅎ", u"ㅎㅡㅋ"},
       {u"-ㄺㅎㅣ", u"-ㄹㅋㅣ"},
@@ -45,6 +47,9 @@ ReplaceList InitialHPairs() {
       {u"-ㅈㅎㅣ", u"ㅊㅣ"},
       {u"-ㅈㅎㅕ", u"ㅊㅕ"},
   });
+}
+
+ReplaceList InitialHSeams() {
   // Every other [k], [t], [p] final before ㅎ goes, and the ㅎ becomes ㅋ, ㅌ
   // or ㅍ (축하 → 추카, 깨끗하다 → 깨끄타다, 값하다 → 가파다).
   struct Class {
@@ -52,6 +57,7 @@ ReplaceList InitialHPairs() {
     char16_t aspirate;
   };
   constexpr std::array<Class, 3> kClasses = {{{u"ㄱㄲㅋㄳ", u'ㅋ'}, {u"ㄷㅌㅅㅈㅊ", u'ㅌ'}, {u"ㅂㅍㅄ", u'ㅍ'}}};
+  ReplaceList list;
   for (const auto& c : kClasses)
     for (char16_t f : c.finals)
       list.add(std::u16string{getPat(f), getFst(u'ㅎ')}, std::u16string(1, getFst(c.aspirate)));
@@ -62,19 +68,24 @@ ReplaceList InitialHPairs() {
 
 // 놓고 → 노코, 좋다 → 조타.
 bool func_GekionHPat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = FinalHPairs(u"ㅎ", u"");
-  return ApplyRule(list, input, output);
+  static const PairRule rule(FinalHPairs(u"ㅎ", u""));
+  return rule.apply(input, output);
 }
 
 // 많고 → 만코, 싫다 → 실타, 않지 → 안치.
 bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = FinalHPairs(u"ㄶㅀ", u"ㄴㄹ");
-  return ApplyRule(list, input, output);
+  static const PairRule rule(FinalHPairs(u"ㄶㅀ", u"ㄴㄹ"));
+  return rule.apply(input, output);
 }
 
+// The two parts in turn; the seams in one pass.
 bool func_GekionHFst(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = InitialHPairs();
-  return ApplyRule(list, input, output);
+  static const QuickList special(InitialHSpecial());
+  static const PairRule seams(InitialHSeams());
+  thread_local std::u16string first;
+  if (!special.apply(input, first)) return seams.apply(input, output);
+  seams.apply(first, output);
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

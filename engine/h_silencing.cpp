@@ -15,6 +15,7 @@
 
 #include "driver.h"
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -69,24 +70,24 @@ bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
 }
 
 bool func_MuonHFst(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList normal = BuildInitialHList(false);
-  static const ReplaceList strong = BuildInitialHList(true);
-  static const ReplaceList markersOnly({{u"$", u""}});
-  if (HyojunFlg) return ApplyRule(markersOnly, input, output);
-  return ApplyRule(HFstMuonFlg ? strong : normal, input, output);
+  static const QuickList normal(BuildInitialHList(false));
+  static const QuickList strong(BuildInitialHList(true));
+  static const QuickList markersOnly(ReplaceList({{u"$", u""}}));
+  if (HyojunFlg) return markersOnly.apply(input, output);
+  return (HFstMuonFlg ? strong : normal).apply(input, output);
 }
 
 // A lone final ㅎ before a vowel is dropped: 좋아 → 조아, 놓인 → 노인.
 bool func_MuonHPat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = JamoList({{u"-ㅎㅇ", u"ㅇ"}});
-  return ApplyRule(list, input, output);
+  static const PairRule rule(JamoList({{u"-ㅎㅇ", u"ㅇ"}}));
+  return rule.apply(input, output);
 }
 
 // In ㄶ and ㅀ the ㅎ is dropped and the other consonant moves on: 않아 → 아나,
 // 싫어 → 시러.
 bool func_MuonHDoublePat(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = JamoList({{u"-ㄶㅇ", u"ㄴ"}, {u"-ㅀㅇ", u"ㄹ"}});
-  return ApplyRule(list, input, output);
+  static const PairRule rule(JamoList({{u"-ㄶㅇ", u"ㄴ"}, {u"-ㅀㅇ", u"ㄹ"}}));
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

@@ -10,6 +10,7 @@
 // 옷안 [오단], 밖에 [바게]. The first kind runs earlier, so the second only
 // sees what the word lists did not name.
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -63,6 +64,21 @@ bool StartsWithSilentIeung(const std::u16string& entry) {
 std::u16string Tail(char16_t compat) { return std::u16string(1, getPat(compat)); }
 std::u16string Lead(char16_t compat) { return std::u16string(1, getFst(compat)); }
 
+// A liaison list keyed by the final and silent ㅇ that each find moves (or
+// the marker Φ, which the finds without such a seam hold): far fewer keys
+// than pairs, and texts without any such seam are common.
+QuickList LiaisonList(ReplaceList list) {
+  QuickKeys keys;
+  for (const Replacement& p : list.pairs()) {
+    const std::u16string& f = p.find;
+    size_t at = 0;
+    while (at + 1 < f.size() && !(isTail(f[at]) && f[at + 1] == kSilentIeung)) ++at;
+    keys.add(f, at + 1 < f.size() ? at : std::u16string::npos);
+  }
+  keys.finish();
+  return QuickList(std::move(list), std::move(keys));
+}
+
 }  // namespace
 
 // Word-internal liaison from the word list, on composed text (웃음 → 우슴).
@@ -86,8 +102,8 @@ bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
 // so that an entry written with a trailing space (a word-final ending) also
 // matches at the end of the text.
 bool func_Renon27(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&JyosiGobiFile}, [](const auto& tables) {
+  static TableCache<QuickList> cache;
+  const QuickList& liaison = cache.get({&JyosiGobiFile}, [](const auto& tables) {
     ReplaceList l;
     l.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
     for (const auto& form : kPastForms) l.add(FuncNew(form[0]), FuncNew(form[1]));
@@ -99,16 +115,16 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
       for (const Carry& c : kWrittenFinals) l.add(jamo(c.tail) + j, jamo(c.rep) + withoutIeung);
     }
     l.add(std::u16string{u' ', kPhi}, u"");
-    return l;
+    return LiaisonList(std::move(l));
   });
 
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+  if (!liaison.keys.mayMatch(input)) {
     output = input;
     return false;
   }
   output.assign(input);
   output += u' ';
-  list.apply(output);
+  liaison.list.apply(output);
   if (!output.empty() && output.back() == u' ') output.pop_back();
   return !SameText(output, input);
 }
@@ -117,8 +133,8 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
 // without a space as in a compound: 옷안 [오단], 맛없다 [마덥따]. Only the final
 // and the silent ㅇ are rewritten.
 bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&VowelWordFile}, [](const auto& tables) {
+  static TableCache<QuickList> cache;
+  const QuickList& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
     ReplaceList l;
     for (const Row* row : tables[0]->rows(2)) {
       const std::u16string& word = (*row)[1];
@@ -129,22 +145,22 @@ bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
         for (char16_t tail : r.tails) l.add(Tail(tail) + j, moved);
       }
     }
-    return l;
+    return LiaisonList(std::move(l));
   });
-  return ApplyRule(list, input, output);
+  return liaison.apply(input, output);
 }
 
 // The closing reduced liaison: any final still directly before a silent ㅇ
 // moves as its reduced sound (밖에 [바게]). A space, a punctuation mark or a
 // marker in between stops it (옷 안 stays).
 bool func_Renon7(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = [] {
+  static const PairRule rule([] {
     ReplaceList l;
     for (const Representative& r : kRepresentatives)
       for (char16_t tail : r.tails) l.add(Tail(tail) + Lead(u'ㅇ'), Lead(r.rep));
     return l;
-  }();
-  return ApplyRule(list, input, output);
+  }());
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

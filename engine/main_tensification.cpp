@@ -6,6 +6,7 @@
 #include <array>
 
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rules.h"
 
@@ -42,8 +43,8 @@ ReplaceList BuildList() {
 }  // namespace
 
 bool func_NouonMain(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = BuildList();
-  return ApplyRule(list, input, output);
+  static const PairRule rule(BuildList());
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

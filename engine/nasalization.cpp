@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rules.h"
 
@@ -36,8 +37,8 @@ void AddSeams(ReplaceList& list, std::initializer_list<FinalClass> classes, char
 
 // After final ㅁ or ㅇ an initial ㄹ is read ㄴ: 종로 → 종노, 심리 → 심니.
 bool func_BionRFst(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = JamoList({{u"-ㅁㄹ", u"-ㅁㄴ"}, {u"-ㅇㄹ", u"-ㅇㄴ"}});
-  return ApplyRule(list, input, output);
+  static const PairRule rule(JamoList({{u"-ㅁㄹ", u"-ㅁㄴ"}, {u"-ㅇㄹ", u"-ㅇㄴ"}}));
+  return rule.apply(input, output);
 }
 
 // After a [k] or [p] final (and after ㅊ) ㄹ first becomes ㄴ, and the final
@@ -45,24 +46,24 @@ bool func_BionRFst(const std::u16string& input, std::u16string& output) {
 // 백리 → 뱅니, 협력 → 혐녁, 몇리 → 면니. The other [t] finals before ㄹ are
 // left alone (받력 stays).
 bool func_BionRFst2Step(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = [] {
+  static const PairRule rule([] {
     ReplaceList l;
     AddSeams(l, {kFinalK, FinalClass{u"ㅊ", kFinalT.nasal}, kFinalP}, u'ㄹ', u'ㄴ');
     return l;
-  }();
-  return ApplyRule(list, input, output);
+  }());
+  return rule.apply(input, output);
 }
 
 // A [k], [t] or [p] final before initial ㄴ or ㅁ becomes ㅇ, ㄴ or ㅁ:
 // 국물 → 궁물, 닫는 → 단는, 없는 → 엄는, 앞마당 → 암마당. A space between
 // the words blocks it (밥 먹다 keeps its ㅂ here).
 bool func_BionMain(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = [] {
+  static const PairRule rule([] {
     ReplaceList l;
     for (char16_t lead : {u'ㄴ', u'ㅁ'}) AddSeams(l, {kFinalK, kFinalT, kFinalP}, lead, lead);
     return l;
-  }();
-  return ApplyRule(list, input, output);
+  }());
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

@@ -2,6 +2,7 @@
 // syllable (ㄱ ㄴ ㄷ ㄹ ㅁ ㅂ ㅇ), so every other written final is read as one
 // of them: 닭 [닥], 옷 [옫], 여덟 [여덜], 꽃밭 [꼳받].
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -13,8 +14,8 @@ namespace sorimal {
 // The stems come from the word list; a stem counts only at the start of a
 // word (안읽고 is left alone), hence the space around the text.
 bool func_PatRK(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&RKGokanFile}, [](const auto& tables) {
+  static TableCache<QuickList> cache;
+  const QuickList& stems = cache.get({&RKGokanFile}, [](const auto& tables) {
     ReplaceList l;
     for (const Row* row : tables[0]->rows(3)) {
       const std::u16string& stem = (*row)[2];
@@ -23,10 +24,20 @@ bool func_PatRK(const std::u16string& input, std::u16string& output) {
       const std::u16string withoutFinal = j.substr(0, j.size() - 1);
       l.add(u" " + j + jamo(u"ㄱ"), u" " + withoutFinal + jamo(u"-ㄹㄲ"));
     }
-    return l;
+    return QuickList(std::move(l));
   });
-
-  return ApplyRulePadded(list, input, output);
+  // With nothing to match, taking the padding away again gives the input.
+  if (!stems.keys.mayMatch(input)) {
+    output = input;
+    return false;
+  }
+  output.clear();
+  output += u' ';
+  output += input;
+  output += u' ';
+  stems.list.apply(output);
+  TrimPadding(output);
+  return !SameText(output, input);
 }
 
 // Whatever final is still written when every other rule has run is reduced
@@ -41,13 +52,13 @@ bool func_PatNorm(const std::u16string& input, std::u16string& output) {
       {u"ㄲㅋㄳㄺ", u'ㄱ'}, {u"ㅅㅆㅈㅊㅌㅎ", u'ㄷ'}, {u"ㅍㅄㄿ", u'ㅂ'},
       {u"ㄵㄶ", u'ㄴ'},     {u"ㄻ", u'ㅁ'},          {u"ㄼㄽㄾㅀ", u'ㄹ'},
   };
-  static const ReplaceList list = [] {
+  static const PairRule rule([] {
     ReplaceList l;
     for (const Reduction& r : kSevenFinals)
       for (char16_t tail : r.tails) l.add(std::u16string(1, getPat(tail)), std::u16string(1, getPat(r.to)));
     return l;
-  }();
-  return ApplyRule(list, input, output);
+  }());
+  return rule.apply(input, output);
 }
 
 }  // namespace sorimal

@@ -7,10 +7,12 @@
 // (안신고, 못신고) does not hinder it.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -35,17 +37,28 @@ std::vector<std::u16string> Entries(const ParsedTable& table) {
   return out;
 }
 
-// The ending with its first consonant tensed; empty when it does not begin with
-// ㄱ ㄷ ㅅ ㅈ (an ending in ㅂ or a vowel is never tensed here).
-std::u16string Tensed(const std::u16string& ending) {
-  constexpr std::u16string_view kPlain = u"ㄱㄷㅅㅈ", kTense = u"ㄲㄸㅆㅉ";
+constexpr std::u16string_view kPlain = u"ㄱㄷㅅㅈ", kTense = u"ㄲㄸㅆㅉ";
+
+// Whether c is an initial ㄱ ㄷ ㅅ ㅈ, the consonants an ending tensed here
+// begins with (an ending in ㅂ or a vowel is never tensed here).
+bool IsTensable(char16_t c) {
+  return c == getFst(kPlain[0]) || c == getFst(kPlain[1]) || c == getFst(kPlain[2]) || c == getFst(kPlain[3]);
+}
+
+// The tense initial of such a consonant.
+char16_t Tense(char16_t c) {
   for (size_t i = 0; i < kPlain.size(); ++i)
-    if (!ending.empty() && ending[0] == getFst(kPlain[i])) {
-      std::u16string t = ending;
-      t[0] = getFst(kTense[i]);
-      return t;
-    }
-  return {};
+    if (c == getFst(kPlain[i])) return getFst(kTense[i]);
+  return c;
+}
+
+// The ending with its first consonant tensed; empty when it does not begin
+// with ㄱ ㄷ ㅅ ㅈ.
+std::u16string Tensed(const std::u16string& ending) {
+  if (ending.empty() || !IsTensable(ending[0])) return {};
+  std::u16string t = ending;
+  t[0] = Tense(t[0]);
+  return t;
 }
 
 // Every space written twice. A pattern for a whole word takes the space on
@@ -67,62 +80,117 @@ uint64_t WordHash(std::u16string_view w) {
   return h;
 }
 
-// Every pattern of the list is one whole word (stem and ending with the space
-// on either side), and so is what it writes. Applying the pairs in order to
-// the text then comes down to applying them to its words: pair k turns every
-// word equal to its stem and ending into the tensed word, in list order, and
-// a later pair sees what an earlier one wrote. Looking the words up costs far
-// less than running a matcher of many thousand patterns over the text.
-struct NMList {
-  struct Pair {
-    std::u16string word, tensed;
-  };
-  std::vector<Pair> pairs;
-  // The pairs by the hash of their word, open addressing in a table of a power
-  // of two slots at most half full: one look-up is mostly one cache line.
-  struct Slot {
-    uint64_t hash = 0;
-    uint32_t pair = UINT32_MAX;  // UINT32_MAX: empty
-  };
-  std::vector<Slot> byWord;
-
-  void index() {
+// The numbers of the strings of a list by their text, for looking a piece of
+// a word up: open addressing in a table of a power of two slots at most half
+// full, so that one look-up is mostly one cache line. It keeps no reference
+// to the list, which is given again at each look-up.
+class StringIndex {
+ public:
+  StringIndex() = default;
+  explicit StringIndex(const std::vector<std::u16string>& strings) {
     size_t size = 16;
-    while (size < 2 * pairs.size()) size *= 2;
-    byWord.assign(size, Slot{});
-    for (uint32_t id = 0; id < pairs.size(); ++id) {
-      const uint64_t h = WordHash(pairs[id].word);
+    while (size < 2 * strings.size()) size *= 2;
+    slots_.assign(size, Slot{});
+    for (uint32_t id = 0; id < strings.size(); ++id) {
+      const uint64_t h = WordHash(strings[id]);
       size_t k = h & (size - 1);
-      while (byWord[k].pair != UINT32_MAX) k = (k + 1) & (size - 1);
-      byWord[k] = {h, id};
+      while (slots_[k].id != UINT32_MAX) k = (k + 1) & (size - 1);
+      slots_[k] = {h, id};
     }
   }
-  // When a stem or ending holds a space, the pairs are applied as a list.
+  // Calls found(id) for every string of `strings` (the list it was made
+  // from) equal to w.
+  template <class Found>
+  void each(const std::vector<std::u16string>& strings, std::u16string_view w, Found&& found) const {
+    if (slots_.empty()) return;
+    const uint64_t h = WordHash(w);
+    const size_t mask = slots_.size() - 1;
+    for (size_t k = h & mask; slots_[k].id != UINT32_MAX; k = (k + 1) & mask)
+      if (slots_[k].hash == h && strings[slots_[k].id] == w) found(slots_[k].id);
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t id = UINT32_MAX;  // UINT32_MAX: empty
+  };
+  std::vector<Slot> slots_;
+};
+
+// The rows are every prefix, stem and ending in turn (prefix first, ending
+// last), and each one is a whole word (stem and ending with the space on
+// either side) and writes a whole word. Applying the rows in order to the
+// text then comes down to applying them to its words: row k turns every word
+// equal to its prefix, stem and ending into the tensed word, in row order,
+// and a later row sees what an earlier one wrote. Rows are not spelt out
+// (there are many thousand): the rows of a word are found by cutting it into
+// prefix, stem and ending and looking the pieces up.
+struct NMList {
+  std::vector<std::u16string> stems;
+  std::vector<std::u16string> endings;  // those with a tensed form, in list order
+  std::vector<std::u16string> prefixes = Prefixes();
+  std::vector<size_t> endingSizes;  // the sizes the endings have, each once, smallest first
+  StringIndex stemIndex, endingIndex;
+
+  // Every row's word holds the last unit of its stem before the first of its
+  // ending: a text without any such pair has no row's word.
+  QuickKeys keys;
+  // When a stem or ending holds a space, the rows are applied as a list.
   bool wordsOnly = true;
   ReplaceList list;
 
-  // Calls found(k) for every pair k > after whose word is w.
-  template <class Found>
-  void pairsOf(std::u16string_view w, uint32_t after, Found&& found) const {
-    if (byWord.empty()) return;
-    const uint64_t h = WordHash(w);
-    const size_t mask = byWord.size() - 1;
-    for (size_t k = h & mask; byWord[k].pair != UINT32_MAX; k = (k + 1) & mask)
-      if (byWord[k].hash == h && byWord[k].pair + 1 > after && pairs[byWord[k].pair].word == w) found(byWord[k].pair);
+  // Row number of prefix p, stem s and ending e.
+  uint64_t row(size_t p, size_t s, size_t e) const { return (p * stems.size() + s) * endings.size() + e; }
+  struct Parts {
+    size_t prefix, stem, ending;
+  };
+  Parts parts(uint64_t r) const {
+    const size_t e = r % endings.size(), ps = r / endings.size();
+    return {ps / stems.size(), ps % stems.size(), e};
+  }
+  // Where the ending of row r starts in its word, when w is that word.
+  std::optional<size_t> endingAt(uint64_t r, std::u16string_view w) const {
+    const Parts k = parts(r);
+    const std::u16string &p = prefixes[k.prefix], &s = stems[k.stem], &e = endings[k.ending];
+    if (w.size() != p.size() + s.size() + e.size()) return std::nullopt;
+    if (w.compare(0, p.size(), p) || w.compare(p.size(), s.size(), s) || w.compare(p.size() + s.size(), e.size(), e))
+      return std::nullopt;
+    return p.size() + s.size();
   }
 
-  // The text with the pairs applied; false when no pair found its word. The
-  // pairs are taken in list order from a heap of (pair, word) hits; a word
-  // that a pair rewrote gets the hits of its new spelling for the later
-  // pairs, so the result is that of applying the pairs one after the other,
+  // Calls found(r) for every row r >= after whose word is w: w cut into an
+  // ending at its end, a prefix at its start and the stem in between.
+  template <class Found>
+  void rowsOf(std::u16string_view w, uint64_t after, Found&& found) const {
+    for (const size_t size : endingSizes) {
+      if (size >= w.size()) break;  // a stem is never empty
+      const size_t cut = w.size() - size;
+      // Every ending starts with ㄱ ㄷ ㅅ ㅈ: most words are passed over here.
+      if (!IsTensable(w[cut])) continue;
+      endingIndex.each(endings, w.substr(cut), [&](uint32_t e) {
+        for (size_t p = 0; p < prefixes.size(); ++p) {
+          const size_t at = prefixes[p].size();
+          if (at >= cut || w.compare(0, at, prefixes[p]) != 0) continue;
+          stemIndex.each(stems, w.substr(at, cut - at), [&](uint32_t s) {
+            if (const uint64_t r = row(p, s, e); r >= after) found(r);
+          });
+        }
+      });
+    }
+  }
+
+  // The text with the rows applied; false when no row found its word. The
+  // rows are taken in list order from a heap of (row, word) hits; a word
+  // that a row rewrote gets the hits of its new spelling for the later
+  // rows, so the result is that of applying the rows one after the other,
   // in time linear in the text.
   bool apply(const std::u16string& input, std::u16string& output) const {
-    using Hit = std::pair<uint32_t, uint32_t>;  // pair, word number
+    using Hit = std::pair<uint64_t, uint32_t>;  // row, word number
     thread_local std::vector<std::u16string> words;
     thread_local std::vector<Hit> heap;
     heap.clear();
     const std::u16string_view text = input;
-    // The words are copied only when one of them has a pair (few texts).
+    // The words are copied only when one of them has a row (few texts).
     size_t count = 0;
     for (int pass = 0; pass < 2; ++pass) {
       uint32_t number = 0;
@@ -132,7 +200,7 @@ struct NMList {
         if (to > from) {
           const std::u16string_view w = text.substr(from, to - from);
           if (pass == 0) {
-            pairsOf(w, 0, [&](uint32_t id) { heap.push_back({id, number}); });
+            rowsOf(w, 0, [&](uint64_t r) { heap.push_back({r, number}); });
           } else {
             if (count == words.size()) words.emplace_back();
             words[count++].assign(w);
@@ -149,14 +217,17 @@ struct NMList {
       std::pop_heap(heap.begin(), heap.end(), std::greater<>());
       // Plain variables, not a structured binding: the lambda below takes
       // number, which clang 14 cannot capture from a binding.
-      const auto id = heap.back().first;
+      const auto r = heap.back().first;
       const auto number = heap.back().second;
       heap.pop_back();
-      const Pair& p = pairs[id];
-      if (words[number] != p.word) continue;
-      words[number] = p.tensed;
+      // The word may have been rewritten since the hit was found.
+      const std::optional<size_t> at = endingAt(r, words[number]);
+      if (!at) continue;
+      // The tensed word is the word with the first consonant of its ending tensed.
+      std::u16string& w = words[number];
+      w[*at] = Tense(w[*at]);
       any = true;
-      pairsOf(p.tensed, id + 1, [&](uint32_t later) {
+      rowsOf(w, r + 1, [&](uint64_t later) {
         heap.push_back({later, number});
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
       });
@@ -177,31 +248,41 @@ struct NMList {
 };
 
 NMList BuildNMList(const Tables& t) {
-  const auto stems = Entries(*t[0]);
-  const auto endings = Entries(*t[1]);
   NMList nm;
-  for (const auto& p : Prefixes())
-    for (const auto& s : stems)
-      for (const auto& e : endings) {
-        const std::u16string tensed = Tensed(e);
-        if (tensed.empty()) continue;
-        std::u16string word = p + s + e;
-        if (word.find(u' ') != std::u16string::npos) nm.wordsOnly = false;
-        nm.pairs.push_back({std::move(word), p + s + tensed});
-      }
+  nm.stems = Entries(*t[0]);
+  for (std::u16string& e : Entries(*t[1]))
+    if (!Tensed(e).empty()) nm.endings.push_back(std::move(e));
+  if (nm.stems.empty() || nm.endings.empty()) return nm;
+  const auto hasSpace = [](const std::u16string& s) { return s.find(u' ') != std::u16string::npos; };
+  nm.wordsOnly = std::none_of(nm.stems.begin(), nm.stems.end(), hasSpace) &&
+                 std::none_of(nm.endings.begin(), nm.endings.end(), hasSpace);
   if (!nm.wordsOnly) {
-    for (const auto& pair : nm.pairs)
-      nm.list.add(u" " + DoubleSpaces(pair.word) + u" ", u" " + DoubleSpaces(pair.tensed) + u" ");
-    nm.pairs.clear();
+    for (const auto& p : Prefixes())
+      for (const auto& s : nm.stems)
+        for (const auto& e : nm.endings)
+          nm.list.add(u" " + DoubleSpaces(p + s + e) + u" ", u" " + DoubleSpaces(p + s + Tensed(e)) + u" ");
+    nm.keys = QuickKeys(nm.list.pairs());
+    return nm;
   }
-  nm.index();
+  for (const auto& s : nm.stems)
+    for (const auto& e : nm.endings) nm.keys.add(std::u16string{s.back(), e.front()}, 0);
+  nm.keys.finish();
+  for (const auto& e : nm.endings)
+    if (std::find(nm.endingSizes.begin(), nm.endingSizes.end(), e.size()) == nm.endingSizes.end())
+      nm.endingSizes.push_back(e.size());
+  std::sort(nm.endingSizes.begin(), nm.endingSizes.end());
+  nm.stemIndex = StringIndex(nm.stems);
+  nm.endingIndex = StringIndex(nm.endings);
   return nm;
 }
 
-ReplaceList BuildRpRTList(const Tables& t) {
+// Keyed by the seam of stem and ending: far fewer keys than rows, and rare
+// in texts.
+QuickList BuildRpRTList(const Tables& t) {
   const auto stems = Entries(*t[0]);
   const auto endings = Entries(*t[1]);
   ReplaceList list;
+  QuickKeys keys;
   for (const auto& p : Prefixes())
     for (const auto& s : stems) {
       // The stem's ㄼ or ㄾ is read ㄹ before the consonant: 넓고 [널꼬].
@@ -214,9 +295,11 @@ ReplaceList BuildRpRTList(const Tables& t) {
         // causative verbs, which keep a plain ㄱ.
         if (e.size() > 1 && e[0] == getFst(u'ㄱ') && (e[1] == getSnd(u'ㅣ') || e[1] == getSnd(u'ㅕ'))) continue;
         list.add(u" " + p + s + e, u" " + p + spoken + tensed);
+        keys.add(list.pairs().back().find, p.size() + s.size());
       }
     }
-  return list;
+  keys.finish();
+  return QuickList(std::move(list), std::move(keys));
 }
 
 }  // namespace
@@ -226,6 +309,10 @@ ReplaceList BuildRpRTList(const Tables& t) {
 bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   static TableCache<NMList> cache;
   const NMList& nm = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+  if (!nm.keys.mayMatch(input)) {
+    output = input;
+    return false;
+  }
   if (nm.wordsOnly) {
     if (!nm.apply(input, output)) {
       output = input;
@@ -235,10 +322,6 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
   }
   const ReplaceList& list = nm.list;
   // Doubling the spaces and halving them again gives the input back.
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
-    output = input;
-    return false;
-  }
   output.assign(u"  ");
   output += DoubleSpaces(input);
   output += u"  ";
@@ -261,21 +344,24 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 // as it is.
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
-  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !list.mayMatch(*units)) {
+  static TableCache<QuickList> cache;
+  const QuickList& rows = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rows.keys.mayMatch(input)) {
     output = input;
     return false;
   }
-  std::u16string text = u" " + input + u" ";
+  std::u16string& text = output;
+  text.clear();
+  text += u' ';
+  text += input;
+  text += u' ';
   for (size_t pos = text.find(balp); pos != std::u16string::npos; pos = text.find(balp, pos + balp.size())) {
     const size_t next = pos + balp.size();
     if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
-  list.apply(text);
+  rows.list.apply(text);
   TrimPadding(text);
-  output = std::move(text);
   return !SameText(output, input);
 }
 

@@ -4,8 +4,11 @@
 // inside a word (희망 [히망], 회의 [회이]) and [에] as the possessive particle
 // (우리나라의 말 [우리나라에 말]). ㅖ stays [예] in 예 but is read [에] after any
 // other initial (시계 [시게], 혜택 [헤택]).
+#include <algorithm>
+
 #include "driver.h"
 #include "notation.h"
+#include "pair_rule.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -32,10 +35,22 @@ ReplaceList VowelAfterConsonant(char16_t from, char16_t to) {
 // noun after it, so a 의 right before sentence punctuation ends a noun
 // (민주주의. [민주주이]) and is not the particle.
 bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&WiToIFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
+  // The word list, and whether every word of it holds 의: then a text without
+  // 의 is left as it is.
+  struct WiList {
+    ReplaceList list;
+    bool allHoldWi;
+  };
+  static TableCache<WiList> cache;
+  const WiList& words = cache.get({&WiToIFile}, [](const auto& t) {
+    ReplaceList list(RowPairs(*t[0]));
+    const bool all = std::all_of(list.pairs().begin(), list.pairs().end(),
+                                 [](const Replacement& p) { return p.find.find(kWi) != std::u16string::npos; });
+    return WiList{std::move(list), all};
+  });
   output = input;
-  list.apply(output);
+  if (words.allHoldWi && input.find(kWi) == std::u16string::npos) return false;
+  words.list.apply(output);
   for (size_t i = 0; i + 1 < output.size(); ++i)
     if (output[i] == kWi && output[i + 1] == u' ' &&
         !(i + 2 < output.size() && IsSentenceMarkPlaceholder(output[i + 2])))
@@ -47,20 +62,33 @@ bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
 
 // ㅢ after a consonant is [ㅣ] (무늬 → 무니); the syllable 의 is [이] everywhere
 // but at the start of a word (회의 → 회이, 의의 → 의이).
+//
+// Worked on the jamo string in one pass: ㅢ after an initial other than ㅇ
+// becomes ㅣ; ㅇ + ㅢ with no final is the syllable 의, and becomes 이 unless
+// it starts the text or follows a space. A precomposed syllable that the text
+// holds of its own is spelt out as jamo (with the same reading of 의).
 bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = VowelAfterConsonant(u'ㅢ', u'ㅣ');
-  // Without ㅢ nothing changes, and without syllables of its own the text
-  // comes back from composing and decomposing as it was.
-  if (const UnitSet* units = StepUnits(input); units && !units->has(getSnd(u'ㅢ')) && !units->maySyllable()) {
+  constexpr char16_t kIeung = getFst(u'ㅇ'), kVowelWi = getSnd(u'ㅢ'), kVowelI = getSnd(u'ㅣ');
+  // Without ㅢ and without syllables of its own nothing changes.
+  if (const UnitSet* units = StepUnits(input); units && !units->has(kVowelWi) && !units->maySyllable()) {
     output = input;
     return false;
   }
-  std::u16string text = input;
-  list.apply(text);
-  text = FuncOne(text);
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == kWi && text[i - 1] != u' ') text[i] = kI;
-  output = FuncNew(text);
+  const size_t n = input.size();
+  const auto startsWord = [&](size_t i) { return i == 0 || input[i - 1] == u' '; };
+  output.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = input[i];
+    if (isSyllable(c)) {
+      AppendKumiHan(output, c == kWi && !startsWord(i) ? kI : c);
+    } else if (c == kVowelWi && i > 0 && isLead(input[i - 1])) {
+      const bool alone = i + 1 == n || !(isVowel(input[i + 1]) || isTail(input[i + 1]));
+      const bool syllableWi = input[i - 1] == kIeung && alone;
+      output += input[i - 1] != kIeung || (syllableWi && !startsWord(i - 1)) ? kVowelI : c;
+    } else {
+      output += c;
+    }
+  }
   return !SameText(output, input);
 }
 
@@ -68,15 +96,15 @@ bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
 // as well. The standard pronunciation keeps the ㅖ of 례 (차례 [차례], 실례
 // [실례]) and reads only the other ㅖ after a consonant as [ㅔ].
 bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
-  static const ReplaceList list = VowelAfterConsonant(u'ㅖ', u'ㅔ');
-  static const ReplaceList standard = [] {
+  static const PairRule rule(VowelAfterConsonant(u'ㅖ', u'ㅔ'));
+  static const PairRule standard([] {
     ReplaceList l;
     for (char16_t c = kLeadFirst; c <= kLeadLast; ++c)
       if (c != getFst(u'ㅇ') && c != getFst(u'ㄹ'))
         l.add(std::u16string{c, getSnd(u'ㅖ')}, std::u16string{c, getSnd(u'ㅔ')});
     return l;
-  }();
-  return ApplyRule(HyojunFlg ? standard : list, input, output);
+  }());
+  return (HyojunFlg ? standard : rule).apply(input, output);
 }
 
 }  // namespace sorimal

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "driver.h"
+#include "notation.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -56,6 +59,36 @@ TEST_F(VowelVariants, WiAfterConsonantAndInsideWord) {
                                       {u"의사 의자", u"의사 의자"},
                                       {u"", u""},
                                   });
+}
+
+// The reading of ㅢ as its definition states it on composed text: ㅢ after
+// an initial other than ㅇ is ㅣ, the syllables are composed, 의 not at the
+// start of a word is 이, and the text is spelt out again. The step works on
+// the jamo string in one pass; on jamo strings of every shape (lone jamo,
+// jamo runs that compose to nothing, syllables of the text's own) it must
+// give the same text.
+std::u16string WiByComposing(const std::u16string& jamoText) {
+  std::u16string text = jamoText;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == 0x1174 && isLead(text[i - 1]) && text[i - 1] != 0x110B) text[i] = 0x1175;
+  text = FuncOne(text);
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == u'의' && text[i - 1] != u' ') text[i] = u'이';
+  return FuncNew(text);
+}
+
+TEST_F(VowelVariants, WiInOnePassAsByComposing) {
+  const std::u16string alphabet = u"\u110B\u1100\u1174\u1175\u1161\u11AB\u11BC 의희x";
+  std::mt19937 rng(7);
+  for (int k = 0; k < 20000; ++k) {
+    std::u16string text;
+    for (size_t n = rng() % 10; n > 0; --n) text += alphabet[rng() % alphabet.size()];
+    std::u16string output;
+    const bool changed = func_Wi3VarPlus(text, output);
+    const std::u16string expected = WiByComposing(text);
+    ASSERT_EQ(test::U8(output), test::U8(expected)) << "text \"" << test::U8(text) << "\"";
+    ASSERT_EQ(changed, expected != text) << "text \"" << test::U8(text) << "\"";
+  }
 }
 
 TEST_F(VowelVariants, YeAfterConsonant) {
