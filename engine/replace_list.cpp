@@ -55,6 +55,16 @@ struct ReplaceList::Matcher {
 
   std::vector<uint32_t> rootNext;   // root transition per symbol (0 = stay at root)
   std::vector<uint64_t> firstUnits = std::vector<uint64_t>(65536 / 64);  // the units that begin a find
+  // The first two units of every find, one bit per pair (hashed), when no
+  // find is a single unit: a unit that begins a find is passed over unless
+  // the pair it starts is one of them, so the scan leaves the root (and
+  // reads the large transition table) only where a find may really begin.
+  std::vector<uint64_t> heads;
+  unsigned headShift = 0;
+  bool headPair(char16_t a, char16_t b) const {
+    const uint32_t h = ((uint32_t(a) << 16) | b) * 0x9E3779B1u >> headShift;
+    return (heads[h >> 6] >> (h & 63)) & 1;
+  }
   std::vector<uint32_t> edgeBegin;  // per state, into edgeSym/edgeTo (size states + 1)
   std::vector<uint32_t> edgeSym;    // sorted within a state
   std::vector<uint32_t> edgeTo;
@@ -118,7 +128,8 @@ struct ReplaceList::Matcher {
         // At the root, units that begin no find are passed over without
         // following the automaton: most of a text, for most lists. One bit
         // per code unit tells them apart.
-        while (!((firstUnits[text[i] >> 6] >> (text[i] & 63)) & 1))
+        while (!((firstUnits[text[i] >> 6] >> (text[i] & 63)) & 1) ||
+               (!heads.empty() && (i + 1 == to || !headPair(text[i], text[i + 1]))))
           if (++i == to) return;
         s = rootNext[symbol(text[i])];
         if (s == 0) continue;
@@ -140,6 +151,18 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
     for (const char16_t c : p.find) used[c >> 6] |= uint64_t(1) << (c & 63);
     maxLen = std::max(maxLen, p.find.size());
     if (!p.find.empty()) firstUnits[p.find[0] >> 6] |= uint64_t(1) << (p.find[0] & 63);
+  }
+  // One bit per head pair, about one in sixteen bits set.
+  if (std::none_of(pairs.begin(), pairs.end(), [](const Replacement& p) { return p.find.size() == 1; })) {
+    size_t bits = 1024;
+    while (bits < 16 * pairs.size() && bits < (size_t(1) << 20)) bits *= 2;
+    heads.assign(bits / 64, 0);
+    headShift = 32 - static_cast<unsigned>(__builtin_ctzll(bits));
+    for (const auto& p : pairs) {
+      if (p.find.size() < 2) continue;
+      const uint32_t h = ((uint32_t(p.find[0]) << 16) | p.find[1]) * 0x9E3779B1u >> headShift;
+      heads[h >> 6] |= uint64_t(1) << (h & 63);
+    }
   }
   std::vector<char16_t> units;
   for (size_t w = 0; w < used.size(); ++w)
