@@ -239,7 +239,9 @@ struct SharedUnits {
   bool valid = false;
 };
 
-// Runs slot's step on text (the result replaces it); the flag it returns.
+// Runs slot's step on text (the result replaces it when the step changed
+// it); the flag it returns. A step that changed nothing wrote its input back,
+// or, told that its output is not read, nothing at all.
 bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
   std::u16string& out = scratch();
   bool flag;
@@ -248,13 +250,13 @@ bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
       shared->units.assign(&text);
       shared->valid = true;
     }
-    StepUnitsScope scope(text, shared->units);
+    StepUnitsScope scope(text, shared->units, &out);
     flag = StepSlots()[slot].fn(text, out);
     if (flag) shared->valid = false;
   } else {
     flag = StepSlots()[slot].fn(text, out);
   }
-  text.swap(out);
+  if (flag) text.swap(out);
   return flag;
 }
 

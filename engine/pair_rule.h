@@ -91,8 +91,11 @@ struct QuickList {
   QuickList(ReplaceList l, QuickKeys k) : list(std::move(l)), keys(std::move(k)) {}
 
   bool apply(const std::u16string& input, std::u16string& output) const {
+    if (!keys.mayMatch(input)) {
+      KeepInput(input, output);
+      return false;
+    }
     output = input;
-    if (!keys.mayMatch(input)) return false;
     return list.apply(output) && !SameText(output, input);
   }
 };
@@ -103,8 +106,11 @@ class PairRule {
 
   // A rule step: output is input with the list applied; true when it changed.
   bool apply(const std::u16string& input, std::u16string& output) const {
+    if (!keys_.mayMatch(input)) {
+      KeepInput(input, output);
+      return false;
+    }
     output = input;
-    if (!keys_.mayMatch(input)) return false;
     if (!direct_) return list_.apply(output) && !SameText(output, input);
     const char16_t* in = input.data();
     const size_t n = input.size();

@@ -375,18 +375,22 @@ void UnitSet::make() const {
 namespace {
 thread_local const std::u16string* gStepText = nullptr;
 thread_local const UnitSet* gStepUnits = nullptr;
+thread_local const std::u16string* gStepOutput = nullptr;
 }  // namespace
 
 const UnitSet* StepUnits(const std::u16string& text) { return &text == gStepText ? gStepUnits : nullptr; }
+bool StepOutputUnread(const std::u16string& output) { return &output == gStepOutput; }
 
-StepUnitsScope::StepUnitsScope(const std::u16string& text, const UnitSet& units)
-    : savedText_(gStepText), savedUnits_(gStepUnits) {
+StepUnitsScope::StepUnitsScope(const std::u16string& text, const UnitSet& units, const std::u16string* output)
+    : savedText_(gStepText), savedUnits_(gStepUnits), savedOutput_(gStepOutput) {
   gStepText = &text;
   gStepUnits = &units;
+  gStepOutput = output;
 }
 StepUnitsScope::~StepUnitsScope() {
   gStepText = savedText_;
   gStepUnits = savedUnits_;
+  gStepOutput = savedOutput_;
 }
 
 // For each find, one pair of neighbouring units that a text must hold for the
@@ -560,8 +564,11 @@ ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u
 }
 
 bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
+    KeepInput(input, output);
+    return false;
+  }
   output = input;
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) return false;
   // Nothing replaced means nothing changed; only a replacement can have
   // written the text back as it was.
   return list.apply(output) && !SameText(output, input);
@@ -570,7 +577,7 @@ bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16str
 bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
   // With nothing to match, taking the padding away again gives the input.
   if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
-    output = input;
+    KeepInput(input, output);
     return false;
   }
   output.clear();

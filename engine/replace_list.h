@@ -86,10 +86,16 @@ class UnitSet {
 // padding, and the jamo of its syllables) when input is that text, and nullptr
 // for any other string. The steps of the jamo cascade share the one set, which
 // is worked out again only after a step changed the text.
+//
+// It also names the step's output: the driver reads it only when the step
+// says the text changed, so StepOutputUnread(output) tells a step that finds
+// nothing to do that it need not copy its input there. Any other string (a
+// step's own intermediate text) must be written as usual.
 const UnitSet* StepUnits(const std::u16string& text);
+bool StepOutputUnread(const std::u16string& output);
 class StepUnitsScope {
  public:
-  StepUnitsScope(const std::u16string& text, const UnitSet& units);
+  StepUnitsScope(const std::u16string& text, const UnitSet& units, const std::u16string* output = nullptr);
   ~StepUnitsScope();
   StepUnitsScope(const StepUnitsScope&) = delete;
   StepUnitsScope& operator=(const StepUnitsScope&) = delete;
@@ -97,7 +103,14 @@ class StepUnitsScope {
  private:
   const std::u16string* savedText_;
   const UnitSet* savedUnits_;
+  const std::u16string* savedOutput_;
 };
+
+// What a step that finds nothing to do leaves as its output: the input, or
+// nothing when the driver will not read it.
+inline void KeepInput(const std::u16string& input, std::u16string& output) {
+  if (!StepOutputUnread(output)) output = input;
+}
 
 class ReplaceList {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "driver.h"
 #include "notation.h"
@@ -241,6 +242,32 @@ TEST_F(DriverTest, UnchangedSlotsRepeatTheTextBefore) {
   for (int k = 1; k <= 40; ++k) {
     EXPECT_FALSE(StepFlg[k]) << "slot " << k;
     EXPECT_EQ(U8(StepStr[k]), "가나 다라") << "slot " << k;
+  }
+}
+
+// The driver keeps what a step wrote only when the step says it changed the
+// text, so every step's flag must say exactly that: false only with its
+// input written back. Run on the shipped lists, on sentences that set many
+// steps to work, both as written and as the jamo string.
+TEST_F(DriverTest, EveryStepSaysExactlyWhetherItChangedTheText) {
+  test::UseTableFolder(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  const std::u16string sentences[] = {
+      u"할 수 있어요. 갈 거야! 먹을 데가 없었다.",
+      u"국물이 맛없다. 꽃잎 값어치, 닭이 앉아 있어.",
+      u"신라의 문법을 공부하고 민주주의를 논의했다.",
+      u"좋아하고 많이 먹었다: 밭이 굳이 닫혀 있다.",
+      u"한여름 솜이불 1시 10개 세 시 전화 결혼 은행",
+      u"읽고 밟지 넓게 핥다 없이 끝없다 의사 희망 시계",
+      u"Latin 😀 $ | μ Φ ^ ㄱ \u1100",
+  };
+  for (const auto& sentence : sentences) {
+    for (const std::u16string& text : {VsFilter(sentence), FuncNew(VsFilter(sentence))}) {
+      for (int k = 1; k <= 40; ++k) {
+        std::u16string out = u"stale";
+        const bool flag = StepSlots()[k].fn(text, out);
+        EXPECT_EQ(flag, !SameText(out, text)) << "slot " << k << " on " << U8(text);
+      }
+    }
   }
 }
 
