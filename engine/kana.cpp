@@ -190,12 +190,8 @@ std::u16string KanaSeiKei(std::u16string s1) {
 }
 
 std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart) {
-  KanaSeiKeiRunInPlace(run, atWordStart);
-  return run;
-}
-
-void KanaSeiKeiRunInPlace(std::u16string& run, bool atWordStart) {
   run.resize(KanaSeiKeiSpan(run.data(), run.size(), atWordStart));
+  return run;
 }
 
 }  // namespace sorimal

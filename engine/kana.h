@@ -34,7 +34,6 @@ std::u16string KanaSeiKei(std::u16string s1);
 // atWordStart tells whether the stretch begins the text or follows a space, so
 // that the user's own characters around it are never rewritten.
 std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart);
-void KanaSeiKeiRunInPlace(std::u16string& run, bool atWordStart);
 // The same on run[0..size) in place; gives the new size.
 size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart);
 

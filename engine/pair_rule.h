@@ -49,11 +49,7 @@ class QuickKeys {
       units_[(f[0] & 0xFF) >> 6] |= uint64_t(1) << (f[0] & 63);
       return;
     }
-    if (at == std::u16string::npos || at + 1 >= f.size()) {
-      at = 0;
-      for (size_t i = 1; i + 1 < f.size(); ++i)
-        if (rank(f[i]) + rank(f[i + 1]) > rank(f[at]) + rank(f[at + 1])) at = i;
-    }
+    if (at == std::u16string::npos || at + 1 >= f.size()) at = RarestPair(f);
     pairs_.push_back(static_cast<uint16_t>(UnitSet::pairOf(f[at], f[at + 1])));
   }
   void finish() {
@@ -69,15 +65,6 @@ class QuickKeys {
   }
 
  private:
-  // Finals and syllables are the least common units of a jamo string, the
-  // silent ㅇ and the space the most common.
-  static int rank(char16_t c) {
-    if (isTail(c) || isSyllable(c)) return 5;
-    if (isLead(c)) return c == 0x110B ? 1 : 4;
-    if (isVowel(c)) return 3;
-    return c == u' ' ? 0 : 2;
-  }
-
   std::array<uint64_t, 4> units_{};
   std::vector<uint16_t> pairs_;  // UnitSet pair numbers, sorted
 };

@@ -393,22 +393,25 @@ StepUnitsScope::~StepUnitsScope() {
   gStepOutput = savedOutput_;
 }
 
-// For each find, one pair of neighbouring units that a text must hold for the
-// find to occur in it, the least common pair where that can be told from the
-// kind of unit: a trailing consonant or a syllable before a leading consonant,
-// before a vowel, before the silent ㅇ, before a space. A find of one unit
-// needs that unit.
-struct ReplaceList::Keys {
-  std::array<uint64_t, 4> units{};
-  std::vector<uint16_t> pairs;  // sorted, without repeats
-  bool always = false;          // too many pairs to be worth testing
-
-  static int rank(char16_t c) {
+size_t RarestPair(std::u16string_view f) {
+  auto rank = [](char16_t c) {
     if (isTail(c) || isSyllable(c)) return 5;
     if (isLead(c)) return c == 0x110B ? 1 : 4;
     if (isVowel(c)) return 3;
     return c == u' ' ? 0 : 2;
-  }
+  };
+  size_t best = 0;
+  for (size_t i = 1; i + 1 < f.size(); ++i)
+    if (rank(f[i]) + rank(f[i + 1]) > rank(f[best]) + rank(f[best + 1])) best = i;
+  return best;
+}
+
+// For each find, one pair of neighbouring units that a text must hold for the
+// find to occur in it (RarestPair). A find of one unit needs that unit.
+struct ReplaceList::Keys {
+  std::array<uint64_t, 4> units{};
+  std::vector<uint16_t> pairs;  // sorted, without repeats
+  bool always = false;          // too many pairs to be worth testing
 
   // Testing costs a few instructions a pair; past a few dozen, a scan of a
   // short text is as cheap, and the list is always scanned.
@@ -423,9 +426,7 @@ struct ReplaceList::Keys {
         units[(f[0] & 0xFF) >> 6] |= uint64_t(1) << (f[0] & 63);
         continue;
       }
-      size_t best = 0;
-      for (size_t i = 1; i + 1 < f.size(); ++i)
-        if (rank(f[i]) + rank(f[i + 1]) > rank(f[best]) + rank(f[best + 1])) best = i;
+      const size_t best = RarestPair(f);
       const unsigned pair = UnitSet::pairOf(f[best], f[best + 1]);
       if ((seen[pair >> 6] >> (pair & 63)) & 1) continue;
       seen[pair >> 6] |= uint64_t(1) << (pair & 63);

@@ -81,6 +81,12 @@ class UnitSet {
   mutable Pairs pairs_{};
 };
 
+// Where the least common pair of neighbouring units of find (two units at
+// least) begins, as far as the kind of unit tells: a trailing consonant or a
+// syllable before a leading consonant, before a vowel, before the silent ㅇ,
+// before a space. A text that lacks that pair cannot hold the find.
+size_t RarestPair(std::u16string_view find);
+
 // While the driver runs a step it publishes what it knows of the step's text:
 // StepUnits(input) gives the units of input (with a space, which rules add as
 // padding, and the jamo of its syllables) when input is that text, and nullptr
