@@ -104,8 +104,10 @@ class Output {
   void stepText(int k, void (Output::*write)(std::u16string_view)) {
     const size_t from = size_;
     if (k && same(StepStr[k], StepStr[k - 1])) {
+      // room() may move the buffer: the source is taken after it.
       const size_t n = stepTo_ - stepFrom_;
-      std::memcpy(room(n), buf_.data() + stepFrom_, n);
+      char* o = room(n);
+      std::memcpy(o, buf_.data() + stepFrom_, n);
       size_ += n;
     } else {
       (this->*write)(StepStr[k]);
