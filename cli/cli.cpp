@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <istream>
 #include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "driver.h"
 #include "report.h"
@@ -59,59 +61,98 @@ constexpr EscapeLetters kJsonEscapes = [] {
   return e;
 }();
 
+// Writing to the output failed (a full disk, a closed pipe): the run stops.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How a field is written: as it is, escaped for the tab-separated rows, or as
+// a JSON string.
+enum class Format { kPlain, kTsv, kJson };
+
 // The output, collected over many rows and handed to the stream in large
-// writes: a write per row costs more than making the row.
+// writes: a write per row costs more than making the row. A row longer than
+// the buffer goes out in pieces as it is made, so that a long line is never
+// held whole in its encoded form (a JSON row holds 48 texts).
 class Output {
  public:
   explicit Output(std::ostream& out) : out_(out) {}
 
   void put(char c) { *room(1) = c, ++size_; }
-  void put(std::string_view s) { wrote(std::copy(s.begin(), s.end(), room(s.size()))); }
-  void number(int n) {
-    char* o = room(16);
-    wrote(std::to_chars(o, o + 16, n).ptr);
+  void put(std::string_view s) {
+    while (!s.empty()) {
+      const size_t n = std::min(s.size(), kPiece);
+      std::memcpy(room(n), s.data(), n);
+      size_ += n;
+      s.remove_prefix(n);
+    }
   }
-  // A field as it is, in UTF-8.
-  void plain(std::u16string_view s) {
-    wrote(WriteUtf8(room(s.size() * 3 + 1), s));
+  void number(size_t n) {
+    char* o = room(24);
+    wrote(std::to_chars(o, o + 24, n).ptr);
+  }
+  // A field in UTF-8, written a piece at a time.
+  void field(Format f, std::u16string_view s) {
+    if (f == Format::kJson) put('"');
+    while (!s.empty()) {
+      size_t n = std::min(s.size(), kPiece);
+      // A surrogate pair stays in one piece.
+      if (n < s.size() && s[n - 1] >= 0xD800 && s[n - 1] < 0xDC00) --n;
+      char* o = room(n * (f == Format::kJson ? 6 : 3) + 1);
+      wrote(encode(f, o, s.substr(0, n)));
+      s.remove_prefix(n);
+    }
+    if (f == Format::kJson) put('"');
   }
   // The same for a field at hand in UTF-8 as well: the bytes to escape are
   // ASCII, which never occur inside a multi-byte character, so a field
   // without them is copied as it is.
   void tsvField(std::u16string_view s, std::string_view utf8) {
     for (const char c : {'\t', '\n', '\r', '\\'})
-      if (std::memchr(utf8.data(), c, utf8.size())) return tsvField(s);
+      if (std::memchr(utf8.data(), c, utf8.size())) return field(Format::kTsv, s);
     put(utf8);
-  }
-  void tsvField(std::u16string_view s) { wrote(WriteUtf8(room(s.size() * 3 + 1), s, Escaping<kTsvEscapes>{})); }
-  // Six bytes a unit at most, for \u00XX.
-  void jsonString(std::u16string_view s) {
-    char* o = room(s.size() * 6 + 2);
-    *o++ = '"';
-    o = WriteUtf8(o, s, Escaping<kJsonEscapes>{});
-    *o++ = '"';
-    wrote(o);
   }
 
   // The step titles come again in every row of --trace and --json: each is
   // encoded once, and again only if it changes.
-  void tsvTitle(int k, std::u16string_view s) { remembered(tsvTitles_[k], s, &Output::tsvField); }
-  void jsonTitle(int k, std::u16string_view s) { remembered(jsonTitles_[k], s, &Output::jsonString); }
-
-  // The display text of step k, written by write. Most steps change nothing
-  // and show the text of the step before: that text, written by the call for
-  // step k - 1 just before, is copied rather than encoded again.
-  void stepText(int k, void (Output::*write)(std::u16string_view)) {
-    const size_t from = size_;
-    if (k && same(StepStr[k], StepStr[k - 1])) {
-      // room() may move the buffer: the source is taken after it.
-      const size_t n = stepTo_ - stepFrom_;
-      char* o = room(n);
-      std::memcpy(o, buf_.data() + stepFrom_, n);
-      size_ += n;
-    } else {
-      (this->*write)(StepStr[k]);
+  void title(Format f, int k, std::u16string_view s) {
+    Remembered& r = (f == Format::kJson ? jsonTitles_ : tsvTitles_)[k];
+    if (!r.known || !same(r.text, s)) {
+      r.known = true;
+      r.text = s;
+      r.bytes.resize(s.size() * 6 + 3);
+      char* o = r.bytes.data();
+      if (f == Format::kJson) *o++ = '"';
+      o = encode(f, o, s);
+      if (f == Format::kJson) *o++ = '"';
+      r.bytes.resize(static_cast<size_t>(o - r.bytes.data()));
     }
+    put(r.bytes);
+  }
+
+  // The display text of step k. Most steps change nothing and show the text
+  // of the step before: that text, written just before, is copied rather than
+  // encoded again while it is still in the buffer and fits beside it.
+  void stepText(Format f, int k, std::u16string_view s) {
+    const size_t n = stepTo_ - stepFrom_;
+    // The bytes are still there when nothing went out since they were
+    // written, and the copy needs no more room than the buffer has.
+    if (k && stepHanded_ == handed_ && same(s, lastStep_) && kBuffer - size_ >= n) {
+      const size_t from = size_;
+      std::memcpy(buf_.data() + size_, buf_.data() + stepFrom_, n);
+      size_ += n;
+      stepFrom_ = from;
+      stepTo_ = size_;
+      return;
+    }
+    const size_t handed = handed_;
+    const size_t from = size_;
+    field(f, s);
+    lastStep_ = s;
+    // Where a piece went out while it was written, the text is not whole in
+    // the buffer.
+    stepHanded_ = handed == handed_ ? handed_ : kNever;
     stepFrom_ = from;
     stepTo_ = size_;
   }
@@ -119,17 +160,24 @@ class Output {
   // A conversion's output is complete: it goes out once enough has gathered.
   void endRow() {
     rowStart_ = size_;
-    if (size_ >= kHandOver) hand();
+    if (size_ >= kHandOver) hand(size_);
   }
   // Every complete row goes out now, before the program waits for input or
-  // stops; a row cut short by an error is dropped.
+  // stops; a row cut short by an error is dropped, unless it had grown past
+  // the buffer and gone out in part.
   void flush() {
-    hand();
+    hand(rowStart_);
+    errno = 0;
     out_.flush();
+    check();
   }
 
  private:
   static constexpr size_t kHandOver = 64 * 1024;
+  // Units of a field encoded at a time, and bytes copied at a time.
+  static constexpr size_t kPiece = 16 * 1024;
+  // The buffer: the rows waiting to go out and room for the largest piece.
+  static constexpr size_t kBuffer = kHandOver + kPiece * 6 + 64;
 
   // Writes an ASCII character for WriteUtf8, escaped where the letters say.
   template <const EscapeLetters& letters>
@@ -147,42 +195,61 @@ class Output {
       return o + 6;
     }
   };
+  // s in UTF-8 from o, which has room for 6 bytes a unit (JSON) or 3 (the
+  // others), and one more; the end.
+  static char* encode(Format f, char* o, std::u16string_view s) {
+    switch (f) {
+      case Format::kPlain: return WriteUtf8(o, s);
+      case Format::kTsv: return WriteUtf8(o, s, Escaping<kTsvEscapes>{});
+      case Format::kJson: return WriteUtf8(o, s, Escaping<kJsonEscapes>{});
+    }
+    return o;
+  }
 
   // Equal texts; a byte comparison, where == on UTF-16 strings compares unit
   // by unit.
   static bool same(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    return a.size() == b.size() &&
+           (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
   }
   struct Remembered {
     bool known = false;
     std::u16string text;
     std::string bytes;
   };
-  void remembered(Remembered& r, std::u16string_view s, void (Output::*write)(std::u16string_view)) {
-    if (r.known && same(r.text, s)) return put(r.bytes);
-    const size_t from = size_;
-    (this->*write)(s);
-    r.known = true;
-    r.text = s;
-    r.bytes.assign(buf_.data() + from, size_ - from);
-  }
 
-  // Room for n more bytes after the output so far, to be written and then
-  // passed to wrote() as the new end.
+  // Room for n more bytes after the output so far (n at most a piece), to be
+  // written and then passed to wrote() as the new end. When the buffer is
+  // full, what it holds goes out first, the row so far included.
   char* room(size_t n) {
-    if (buf_.size() - size_ < n) buf_.resize(std::max(buf_.size() * 2, size_ + n));
+    if (kBuffer - size_ < n) hand(size_);
+    if (buf_.size() < kBuffer) buf_.resize(kBuffer);
     return buf_.data() + size_;
   }
   void wrote(const char* end) { size_ = static_cast<size_t>(end - buf_.data()); }
-  void hand() {
-    out_.write(buf_.data(), static_cast<std::streamsize>(rowStart_));
+  // The first n bytes go out, and the buffer is empty again.
+  void hand(size_t n) {
+    if (n) {
+      errno = 0;
+      out_.write(buf_.data(), static_cast<std::streamsize>(n));
+      check();
+    }
     size_ = rowStart_ = 0;
+    ++handed_;
+  }
+  void check() {
+    if (!out_) throw OutputError(errno ? std::strerror(errno) : "the output stream failed");
   }
 
   std::ostream& out_;
   std::string buf_;  // its size is the room; the output is its first size_ bytes
   size_t size_ = 0, rowStart_ = 0;
-  size_t stepFrom_ = 0, stepTo_ = 0;  // the bytes of the last step text
+  size_t handed_ = 0;  // how many times the buffer went out
+  // The last step text written, its bytes, and the hand-over they belong to.
+  static constexpr size_t kNever = static_cast<size_t>(-1);
+  std::u16string_view lastStep_;
+  size_t stepFrom_ = 0, stepTo_ = 0;
+  size_t stepHanded_ = kNever;
   std::array<Remembered, kStepCount> tsvTitles_, jsonTitles_;
 };
 
@@ -247,25 +314,53 @@ std::string readAll(std::istream& in) {
   return all;
 }
 
+// The slots whose text is not a respelling of the text: the voicing step,
+// whose trace text is page markup with the voiced consonants in red, and the
+// reading.
+constexpr int kVoicingSlot = 41, kReadingSlot = 42;
+
+// The text a row shows for step k: the step's own, but for the voicing step
+// the reading as plain text (its red marks are the "voiced" positions of
+// --json).
+const std::u16string& stepShown(int k) { return StepText(k == kVoicingSlot ? kReadingSlot : k); }
+
 void writeJson(Output& out, const Result& r) {
   out.put("{\"input\":");
-  out.jsonString(r.input);
+  out.field(Format::kJson, r.input);
   out.put(",\"mid\":");
-  out.jsonString(r.mid);
+  out.field(Format::kJson, r.mid);
   out.put(",\"reading\":");
-  out.jsonString(r.reading);
+  out.field(Format::kJson, r.reading);
   out.put(",\"ipa\":");
-  out.jsonString(r.ipa);
+  out.field(Format::kJson, r.ipa);
   out.put(",\"kana\":");
-  out.jsonString(r.kana);
+  out.field(Format::kJson, r.kana);
   out.put(",\"steps\":[");
   for (int k = 0; k < kStepCount; ++k) {
     out.put(k ? ",{\"slot\":" : "{\"slot\":");
-    out.number(k);
+    out.number(static_cast<size_t>(k));
     out.put(",\"title\":");
-    out.jsonTitle(k, StepName[k]);
+    out.title(Format::kJson, k, StepName[k]);
     out.put(StepFlg[k] ? ",\"changed\":true,\"text\":" : ",\"changed\":false,\"text\":");
-    out.stepText(k, &Output::jsonString);
+    out.stepText(Format::kJson, k, stepShown(k));
+    if (k == kVoicingSlot) {
+      // The voiced consonants of the reading, as positions in it (code points
+      // from 0), which the report marks in red.
+      out.put(",\"voiced\":[");
+      const std::u16string& reading = StepText(kReadingSlot);
+      bool first = true;
+      for (size_t i = 0, cp = 0; i < reading.size() && i < StepVoicing.size(); ++i) {
+        if (reading[i] >= 0xDC00 && reading[i] < 0xE000 && i > 0 && reading[i - 1] >= 0xD800 && reading[i - 1] < 0xDC00)
+          continue;
+        if (StepVoicing[i] == u'2') {
+          if (!first) out.put(',');
+          out.number(cp);
+          first = false;
+        }
+        ++cp;
+      }
+      out.put(']');
+    }
     out.put('}');
   }
   out.put("]}\n");
@@ -283,26 +378,26 @@ void writeResult(Output& out, const Options& o, const Result& r) {
     if (f == &r.input)
       out.put(r.inputUtf8);
     else
-      out.plain(*f);
+      out.field(Format::kPlain, *f);
     out.put('\n');
   } else {
     out.tsvField(r.input, r.inputUtf8);
     out.put('\t');
-    out.tsvField(r.reading);
+    out.field(Format::kTsv, r.reading);
     out.put('\t');
-    out.tsvField(r.ipa);
+    out.field(Format::kTsv, r.ipa);
     out.put('\t');
-    out.tsvField(r.kana);
+    out.field(Format::kTsv, r.kana);
     out.put('\n');
   }
   if (o.trace) {
     for (int k = 0; k < kStepCount; ++k) {
       out.put('#');
-      out.number(k);
+      out.number(static_cast<size_t>(k));
       out.put(StepFlg[k] ? "\t1\t" : "\t0\t");
-      out.tsvTitle(k, StepName[k]);
+      out.title(Format::kTsv, k, StepName[k]);
       out.put('\t');
-      out.stepText(k, &Output::tsvField);
+      out.stepText(Format::kTsv, k, stepShown(k));
       out.put('\n');
     }
   }
@@ -371,6 +466,17 @@ fs::path reportAssetFolder() {
   return installedDataFolder() / "Sys";
 }
 
+// The exit status after help or version text went to out: 1, with a message,
+// when it could not be written.
+int written(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (out) return 0;
+  err << "sorimal-cli: error: cannot write the output: " << (errno ? std::strerror(errno) : "the output stream failed")
+      << '\n';
+  return 1;
+}
+
 }  // namespace
 
 std::string DefaultTableFolder() {
@@ -417,13 +523,15 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return 0;
+    return written(out << app.help(), err);
   } catch (const CLI::CallForVersion& e) {
-    out << e.what() << '\n';
-    return 0;
+    return written(out << e.what() << '\n', err);
   } catch (const CLI::ParseError& e) {
     err << "sorimal-cli: " << e.what() << "\n" << app.help();
+    return 2;
+  }
+  if (app.count("--report") && o.report.empty()) {
+    err << "sorimal-cli: --report needs the name of the file to write\n";
     return 2;
   }
 
@@ -436,6 +544,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   RMHTsuFlg = !o.keepInitialTsu;
   // The step texts are composed only for the outputs that show them.
   StepTraceFlg = o.json || o.trace || !o.report.empty();
+  // A step that changed nothing shows the text before it, which the rows
+  // copy: the trace of a long line keeps only the texts that differ.
+  StepCopyFlg = false;
   const fs::path tables = o.tables.empty() ? fs::path(defaultTables) : fs::path(o.tables);
   std::error_code folderError;
   if (!o.tables.empty() && !fs::is_directory(tables, folderError)) {
@@ -457,6 +568,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   long lineNo = 1;
   Result result;
   Output output(out);
+  // After an error the rows done so far still go out, if they can.
+  const auto flushDone = [&output] {
+    try {
+      output.flush();
+    } catch (const OutputError&) {
+    }
+  };
   try {
     if (app.count("TEXT")) {
       result.inputUtf8 = o.text;
@@ -494,17 +612,20 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       ReportAssetFolder = reportAssetFolder();
       MakeWorkFile(GloIpa, GloKana);
     }
-  } catch (const std::bad_alloc&) {
     output.flush();
+  } catch (const OutputError& e) {
+    err << "sorimal-cli: error: cannot write the output: " << e.what() << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    flushDone();
     err << "sorimal-cli: error: line " << lineNo
         << ": out of memory while converting (the text or a word list is too large for the memory available)\n";
     return 1;
   } catch (const std::exception& e) {
-    output.flush();
+    flushDone();
     err << "sorimal-cli: error: " << e.what() << '\n';
     return 1;
   }
-  output.flush();
   return 0;
 }
 

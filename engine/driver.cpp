@@ -22,6 +22,14 @@ bool DV_S_Flg = true;
 bool RMHTsuFlg = true;
 bool GenBunFlg = true;
 bool StepTraceFlg = true;
+bool StepCopyFlg = true;
+std::array<bool, kStepCount> StepAsBefore{};
+std::u16string StepVoicing;
+
+const std::u16string& StepText(int k) {
+  while (k > 0 && StepAsBefore[k]) --k;
+  return StepStr[k];
+}
 
 std::u16string GloSorih, GloIpa, GloKana;
 
@@ -216,10 +224,20 @@ void recordLazy(int slot, bool flag, Display&& display) {
     gTitlesWritten = true;
   }
   StepFlg[slot] = flag;
+  StepAsBefore[slot] = false;
   if (StepTraceFlg)
     StepStr[slot] = display();
   else
     StepStr[slot].clear();
+}
+
+// A slot that shows the text of the slot before it: copied into StepStr, or,
+// without StepCopyFlg, only marked as such.
+void recordAsBefore(int slot) {
+  if (!StepTraceFlg || StepCopyFlg) return recordLazy(slot, false, [&] { return StepStr[slot - 1]; });
+  StepFlg[slot] = false;
+  StepAsBefore[slot] = true;
+  StepStr[slot].clear();
 }
 
 // The other half of the working text: a step writes into it and the two are
@@ -228,6 +246,7 @@ std::u16string& scratch() {
   thread_local std::u16string s;
   return s;
 }
+constexpr size_t kScratchKept = 64 * 1024;
 
 // The units and neighbouring pairs of the jamo string, shared by the steps of
 // the second cascade that follow each other without changing it: most of
@@ -264,10 +283,8 @@ bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
 // changed nothing shows the same text as the slot before it in its cascade.
 void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade, SharedUnits* shared) {
   const bool flag = runStep(slot, text, shared);
-  recordLazy(slot, flag, [&] {
-    if (!flag && !firstOfCascade) return StepStr[slot - 1];
-    return VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text));
-  });
+  if (!flag && !firstOfCascade) return recordAsBefore(slot);
+  recordLazy(slot, flag, [&] { return VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text)); });
 }
 
 // Sets the engine's text-size guard for one conversion: a word list whose
@@ -302,12 +319,15 @@ void InitEngine() {
   Ji_Flg = true;
   DV_S_Flg = true;
   RMHTsuFlg = true;
+  StepCopyFlg = true;
   gTitlesWritten = false;
   for (int k = 0; k < kStepCount; ++k) {
     StepName[k].clear();
     StepFlg[k] = false;
+    StepAsBefore[k] = false;
     StepStr[k].clear();
   }
+  StepVoicing.clear();
 }
 
 std::u16string VsFilter(const std::u16string& s1) { return filter(s1, Markers::kUser); }
@@ -349,15 +369,28 @@ std::u16string DispPhiFilter(const std::u16string& s1) {
   return s;
 }
 
+namespace {
+
+// The cascades on a text of their own, which they rewrite.
+void runCascadeA(std::u16string& text) {
+  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, text, false, k == kFirstA, nullptr);
+}
+
+void runCascadeB(std::u16string& text) {
+  SharedUnits shared;
+  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, text, true, k == kFirstB, &shared);
+}
+
+}  // namespace
+
 void MainConvA(const std::u16string& s1, std::u16string& sx) {
   sx = s1;
-  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, sx, false, k == kFirstA, nullptr);
+  runCascadeA(sx);
 }
 
 void MainConvB(const std::u16string& v1, std::u16string& vx) {
   vx = v1;
-  SharedUnits shared;
-  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, vx, true, k == kFirstB, &shared);
+  runCascadeB(vx);
 }
 
 void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,
@@ -367,30 +400,47 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
 
   recordLazy(0, true, [&] { return s1; });
   // The second convert takes the program's own prepared text, where a bar
-  // between two syllables is the preparation's.
-  const std::u16string t = genBunFlg ? VsFilter(s1) : VsFilterPrepared(s1);
-
+  // between two syllables is the preparation's. Each text is let go once the
+  // next is made from it: a long line is held only a few times over.
+  std::u16string u = genBunFlg ? VsFilter(s1) : VsFilterPrepared(s1);
+  // The second convert shows what the preparation would do, but converts the
+  // text as it is.
+  if (!genBunFlg) mid = u;
   // Slots 1-3: the preparation steps, each on the one before.
-  std::u16string u = t;
   for (int k = 1; k <= 3; ++k) {
     const bool flag = runStep(k, u, nullptr);
-    recordLazy(k, flag, [&] { return VsRestore(u); });
+    if (!flag && k > 1)
+      recordAsBefore(k);
+    else
+      recordLazy(k, flag, [&] { return VsRestore(u); });
   }
-  // μ and ^ only steer the preparation tables; the rules never see them.
-  std::erase_if(u, [](char16_t c) { return c == u'\u03BC' || c == u'^'; });
+  if (genBunFlg) {
+    // μ and ^ only steer the preparation tables; the rules never see them.
+    std::erase_if(u, [](char16_t c) { return c == u'\u03BC' || c == u'^'; });
+    mid = u;
+  } else {
+    u = mid;
+  }
 
-  mid = genBunFlg ? u : t;
-  std::u16string a, b;
-  MainConvA(mid, a);
-  MainConvB(FuncNew(a), b);
+  runCascadeA(u);
+  u = FuncNew(u);
+  runCascadeB(u);
   // The bar kept ㄹ-stems apart from their endings through both cascades.
-  std::erase(b, u'|');
-  sorih = VsRestore(FuncOne(b));
+  std::erase(u, u'|');
+  sorih = VsRestore(FuncOne(u));
+  // The working texts of a long line are let go before the transcription;
+  // the steps' scratch keeps only the room a line of running text needs.
+  u = std::u16string();
+  if (scratch().capacity() > kScratchKept) scratch() = std::u16string();
 
   std::u16string usei;
   GetIPAKana(sorih, ipa, kana, usei);
   recordLazy(41, true, [&] { return VsRestore(getRefNumUsei(sorih, usei)); });
   recordLazy(42, true, [&] { return VsRestore(sorih); });
+  if (StepTraceFlg)
+    StepVoicing = std::move(usei);
+  else
+    StepVoicing.clear();
 }
 
 }  // namespace sorimal

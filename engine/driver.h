@@ -30,6 +30,19 @@ extern bool GenBunFlg;    // set by the window before each conversion
 // --trace; without them StepStr is left empty, while StepName and StepFlg are
 // still filled. InitEngine turns it on.
 extern bool StepTraceFlg;
+// With StepTraceFlg: whether a slot whose text is the one of the slot before it
+// (a step that changed nothing) keeps a copy of that text in StepStr. On after
+// InitEngine (the window and the report read StepStr). The command line turns
+// it off, so that the trace of a long line holds only the texts that differ:
+// such a slot's StepStr is then empty and StepAsBefore says so, and
+// StepText(k) gives every slot's text either way.
+extern bool StepCopyFlg;
+extern std::array<bool, kStepCount> StepAsBefore;
+const std::u16string& StepText(int k);
+// The voicing of the reading Hangul of the last conversion, one digit per
+// unit of StepStr[42] ("2" a voiced ㄱ ㄷ ㅂ ㅈ, "1" another syllable, "0" not
+// Hangul), which slot 41 shows as red marks. Written with the step texts.
+extern std::u16string StepVoicing;
 
 // Last results, kept by the caller.
 extern std::u16string GloSorih, GloIpa, GloKana;

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -152,15 +154,14 @@ std::u16string voicingStepLine(const std::u16string& before, const std::u16strin
   return getRefNumDef(before, voiced);
 }
 
-std::string utf16leWithMark(const std::u16string& text) {
-  std::string bytes;
-  bytes.reserve(2 + text.size() * 2);
-  bytes += "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
+void appendUtf16le(std::string& bytes, std::u16string_view text) {
+  const size_t old = bytes.size();
+  bytes.resize(old + text.size() * 2);
+  char* o = bytes.data() + old;
+  for (const char16_t c : text) {
+    *o++ = static_cast<char>(c & 0xFF);
+    *o++ = static_cast<char>(c >> 8);
   }
-  return bytes;
 }
 
 }  // namespace
@@ -190,55 +191,58 @@ std::u16string GetLinkDest(int n) {
 }
 
 void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
-  std::vector<std::u16string> lines = {
-      u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-      u"\"http://www.w3.org/TR/html4/loose.dtd\">",
-      u"<html lang=\"ja\">",
-      u"<head>",
-      u"<meta http-equiv=\"Content-Type\" content=\"text/html;\">",
-      u"<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">",
-      u"<link rel=\"stylesheet\" href=\"" + assetHref(u"banebo3.css") + u"\" type=\"text/css\">",
-      u"<title>Hangul Pronunciation</title>",
-      u"</head>",
-      u"<body>",
-      u"<p><a href=\"" + escaped(MakerSiteURL) + u"\"><img src=\"" + assetHref(u"logo_8A.png") +
-          u"\" align=\"top\" ></a></p>",
-      u"<h1>ハングル発音変化\u3000\uFF08<a href=\"" + assetHref(u"general.html") +
-          u"\" target=\"_blank\">変換方法</a>\uFF09</h1>",
-      u"<hr>",
-      u"<p class=\"basebun_name\">■元の文章：</p>",
-      u"<p class=\"basebun\"><span class=\"ko2\">" + escaped(StepStr[0]) + u"</span></p>",
-      u"<hr>",
+  // Written to a fresh temporary file beside it, then renamed: a failed write
+  // leaves the old page, and a link planted beside it is not followed. The
+  // page goes out a line at a time, so that the trace of a long text is not
+  // held again as a page.
+  WholeFileWriter file(WorkHTMLFile);
+  std::string page = "\xFF\xFE";
+  const auto line = [&](std::initializer_list<std::u16string_view> parts) {
+    for (const std::u16string_view part : parts) appendUtf16le(page, part);
+    appendUtf16le(page, u"\r\n");
+    if (page.size() >= (1 << 20)) {
+      file.write(page);
+      page.clear();
+    }
   };
+  line({u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+        u"\"http://www.w3.org/TR/html4/loose.dtd\">"});
+  line({u"<html lang=\"ja\">"});
+  line({u"<head>"});
+  line({u"<meta http-equiv=\"Content-Type\" content=\"text/html;\">"});
+  line({u"<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">"});
+  line({u"<link rel=\"stylesheet\" href=\"", assetHref(u"banebo3.css"), u"\" type=\"text/css\">"});
+  line({u"<title>Hangul Pronunciation</title>"});
+  line({u"</head>"});
+  line({u"<body>"});
+  line({u"<p><a href=\"", escaped(MakerSiteURL), u"\"><img src=\"", assetHref(u"logo_8A.png"),
+        u"\" align=\"top\" ></a></p>"});
+  line({u"<h1>ハングル発音変化\u3000\uFF08<a href=\"", assetHref(u"general.html"),
+        u"\" target=\"_blank\">変換方法</a>\uFF09</h1>"});
+  line({u"<hr>"});
+  line({u"<p class=\"basebun_name\">■元の文章：</p>"});
+  line({u"<p class=\"basebun\"><span class=\"ko2\">", escaped(StepText(0)), u"</span></p>"});
+  line({u"<hr>"});
   for (int i = 1; i <= 41; ++i) {
     if (!StepFlg[i]) continue;
-    lines.push_back(u"<p class=\"process_name\">・" + escaped(StepName[i]) + u": ---><a href=" + GetLinkDest(i) +
-                    u" target=\"_blank\">参照</a></p>");
-    lines.push_back(u"<p class=\"process\">" +
-                    (i == 41 ? voicingStepLine(StepStr[40], StepStr[41]) : getRefNumDef(StepStr[i - 1], StepStr[i])) +
-                    u"</p>");
+    line({u"<p class=\"process_name\">・", escaped(StepName[i]), u": ---><a href=", GetLinkDest(i),
+          u" target=\"_blank\">参照</a></p>"});
+    line({u"<p class=\"process\">",
+          i == 41 ? voicingStepLine(StepText(40), StepText(41)) : getRefNumDef(StepText(i - 1), StepText(i)),
+          u"</p>"});
   }
-  lines.insert(lines.end(), {
-           u"<hr>",
-           u"<p class=\"result_name\">■読みハングル：</p>",
-           u"<p class=\"result\">" + escaped(StepStr[42]) + u"</p>",
-           u"<p class=\"result_name\">■発音記号：</p>",
-           u"<p class=\"result\"><span class=\"ipa\">" + escaped(pron) + u"</span></p>",
-           u"<p class=\"result_name\">■発音カナ：</p>",
-           u"<p class=\"result\"><span class=\"jp\">" + escaped(kana) + u"</span></p>",
-           modeLine(),
-           u"</body>",
-           u"</html>",
-       });
-
-  std::u16string page;
-  for (const auto& line : lines) {
-    page += line;
-    page += u"\r\n";
-  }
-  // Written whole to a fresh temporary file beside it, then renamed: a failed
-  // write leaves the old page, and a link planted beside it is not followed.
-  WriteWholeFile(WorkHTMLFile, utf16leWithMark(page));
+  line({u"<hr>"});
+  line({u"<p class=\"result_name\">■読みハングル：</p>"});
+  line({u"<p class=\"result\">", escaped(StepText(42)), u"</p>"});
+  line({u"<p class=\"result_name\">■発音記号：</p>"});
+  line({u"<p class=\"result\"><span class=\"ipa\">", escaped(pron), u"</span></p>"});
+  line({u"<p class=\"result_name\">■発音カナ：</p>"});
+  line({u"<p class=\"result\"><span class=\"jp\">", escaped(kana), u"</span></p>"});
+  line({modeLine()});
+  line({u"</body>"});
+  line({u"</html>"});
+  file.write(page);
+  file.commit();
 }
 
 }  // namespace sorimal

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "utf.h"
 
@@ -350,20 +352,15 @@ std::string TableWarningText(const TableWarning& w) {
   return p;
 }
 
-void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
-  std::string name = path.string() + ".XXXXXX";
+WholeFileWriter::WholeFileWriter(std::filesystem::path path, unsigned mode)
+    : path_(std::move(path)), name_(path_.string() + ".XXXXXX") {
   // mkstemp creates the file with O_CREAT | O_EXCL under a name no one could
   // have guessed: a link or file planted there makes it pick another name.
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) throw TableError(path, reasonOf(errno, "cannot create a temporary file"));
-  const auto fail = [&](int err, const char* fallback, bool open) {
-    if (open) ::close(fd);
-    ::unlink(name.c_str());
-    throw TableError(path, reasonOf(err, fallback));
-  };
+  fd_ = ::mkstemp(name_.data());
+  if (fd_ < 0) throw TableError(path_, reasonOf(errno, "cannot create a temporary file"));
   struct stat old {};
   mode_t perms;
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     perms = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -373,26 +370,61 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, u
     // file system).
     perms = (static_cast<mode_t>(mode) & ~mask) | S_IRUSR | S_IWUSR;
   }
-  if (::fchmod(fd, perms) != 0) fail(errno, "cannot set the permissions", true);
+  if (::fchmod(fd_, perms) != 0) {
+    const int err = errno;
+    ::close(fd_);
+    ::unlink(name_.c_str());
+    throw TableError(path_, reasonOf(err, "cannot set the permissions"));
+  }
+}
+
+WholeFileWriter::~WholeFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!name_.empty()) ::unlink(name_.c_str());
+}
+
+void WholeFileWriter::fail(int err, const char* fallback) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(name_.c_str());
+  name_.clear();
+  throw TableError(path_, reasonOf(err, fallback));
+}
+
+void WholeFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) throw std::logic_error("WholeFileWriter used after commit or failure");
   for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(errno, "write error", true);
+      fail(errno, "write error");
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) fail(errno, "cannot flush the file to disk", true);
-  if (::close(fd) != 0) fail(errno, "write error", false);
-  if (::rename(name.c_str(), path.c_str()) != 0) fail(errno, "cannot replace the file", false);
+}
+
+void WholeFileWriter::commit() {
+  if (fd_ < 0) throw std::logic_error("WholeFileWriter used after commit or failure");
+  if (::fsync(fd_) != 0) fail(errno, "cannot flush the file to disk");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(errno, "write error");
+  if (::rename(name_.c_str(), path_.c_str()) != 0) fail(errno, "cannot replace the file");
+  name_.clear();
   // The rename itself is on disk only once the folder is.
-  std::filesystem::path dir = path.parent_path();
+  std::filesystem::path dir = path_.parent_path();
   if (dir.empty()) dir = ".";
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+  WholeFileWriter file(path, mode);
+  file.write(bytes);
+  file.commit();
 }
 
 }  // namespace sorimal

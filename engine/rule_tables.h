@@ -170,4 +170,23 @@ std::string TableWarningText(const TableWarning& w);
 // file keeps the old one's permissions, or gets mode (less the umask).
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0666);
 
+// The same for a file written a piece at a time: the pieces go to the
+// temporary file, and commit() puts it in place. Destroyed without commit()
+// (after an error), the temporary file is removed and path is left as it was.
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(std::filesystem::path path, unsigned mode = 0666);
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+  void write(std::string_view bytes);
+  void commit();
+
+ private:
+  [[noreturn]] void fail(int err, const char* fallback);
+  std::filesystem::path path_;
+  std::string name_;
+  int fd_ = -1;
+};
+
 }  // namespace sorimal

@@ -157,6 +157,9 @@ struct Tables {
   int options = -1;
   std::array<Onset, 19 * 2 * (kNoVowel + 1)> onsets;  // by leading consonant, voiced, vowel
   std::array<Coda, kTailLast - kTailFirst + 1> codas;
+  // The most IPA and kana units a precomposed syllable can write, voiced or
+  // not: the room a long text is given, instead of the most of any syllable.
+  std::array<uint8_t, kSyllableLast - kSyllableFirst + 1> ipaRoom, kanaRoom;
 
   static int optionsNow() { return (Geki_h_Flg ? 1 : 0) | (Ji_Flg ? 2 : 0) | (DV_S_Flg ? 4 : 0); }
   static size_t onsetIndex(int lead, bool voiced, int vowel) {
@@ -197,6 +200,13 @@ struct Tables {
       c.lateral = c1 == getPat(u'ㄹ');
       if (c.ipa.size > 1 || c.kana.size > 2) throw std::logic_error("transcription final longer than its room");
     }
+    for (int y = 0; y <= kSyllableLast - kSyllableFirst; ++y) {
+      const Onset& plain = onsets[onsetIndex(y / 588, false, y % 588 / 28)];
+      const Onset& voiced = onsets[onsetIndex(y / 588, true, y % 588 / 28)];
+      const Coda* coda = y % 28 ? &codas[y % 28 - 1] : nullptr;
+      ipaRoom[y] = static_cast<uint8_t>(std::max(plain.ipa.size, voiced.ipa.size) + (coda ? coda->ipa.size : 0));
+      kanaRoom[y] = static_cast<uint8_t>(std::max(plain.kana.size, voiced.kana.size) + (coda ? coda->kana.size : 0));
+    }
   }
 };
 
@@ -236,8 +246,23 @@ std::u16string IPASeikei(std::u16string s1) {
 void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& kana, std::u16string& usei) {
   const Tables& tables = CurrentTables();
   const size_t n = s1.size();
-  ipa.resize(n * kIpaPerUnit + kSlack);
-  kana.resize(n * kKanaPerUnit + kSlack);
+  // Room for the most each unit can write (a unit that is not Hangul is
+  // copied as it is), so that a long text is not given five and six times
+  // its size.
+  size_t ipaRoom = kSlack, kanaRoom = kSlack;
+  for (const char16_t c : s1) {
+    if (isSyllable(c)) {
+      ipaRoom += tables.ipaRoom[c - kSyllableFirst];
+      kanaRoom += tables.kanaRoom[c - kSyllableFirst];
+    } else if (c >= kLeadFirst && c <= kTailLast) {
+      ipaRoom += kIpaPerUnit;
+      kanaRoom += kKanaPerUnit;
+    } else {
+      ++ipaRoom, ++kanaRoom;
+    }
+  }
+  ipa.resize(ipaRoom);
+  kana.resize(kanaRoom);
   usei.resize(n);
   char16_t* ip = ipa.data();
   char16_t* kp = kana.data();

@@ -58,6 +58,9 @@ bool Utf8ToUtf16(std::string_view s, std::u16string& out) {
     p += len;
   }
   out.resize(static_cast<size_t>(o - out.data()));
+  // Korean takes three bytes a unit: a long text gives back the room it did
+  // not use.
+  if (out.capacity() - out.size() > out.size() + 65536) out.shrink_to_fit();
   return true;
 }
 

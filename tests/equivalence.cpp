@@ -119,8 +119,8 @@ std::vector<std::string> Record(const std::vector<std::u16string>& lines, bool k
     out.push_back(flags);
     if (!trace) continue;
     for (int s = 0; s < kStepCount; ++s) {
-      const std::u16string& before = s == 0 ? lines[n] : s == kStepCount - 1 ? sorih : StepStr[s - 1];
-      if (StepStr[s] != before) out.push_back("S" + std::to_string(s) + ' ' + Utf16ToUtf8(StepStr[s]));
+      const std::u16string& before = s == 0 ? lines[n] : s == kStepCount - 1 ? sorih : StepText(s - 1);
+      if (StepText(s) != before) out.push_back("S" + std::to_string(s) + ' ' + Utf16ToUtf8(StepText(s)));
     }
   }
   return out;

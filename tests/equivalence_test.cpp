@@ -85,11 +85,20 @@ TEST(EquivalenceTest, EveryResultAsRecorded) {
   const std::filesystem::path shipped = std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl";
 
   InitEngine();
-  for (const bool trace : {true, false}) {
+  // The trace as the window keeps it (every slot's text), as the command line
+  // keeps it (only the texts that differ from the slot before), and none.
+  struct Mode {
+    bool trace, copy;
+    const char* name;
+  };
+  for (const Mode& mode : {Mode{true, true, ", with trace"}, Mode{true, false, ", with the changed texts of the trace"},
+                           Mode{false, true, ", without trace"}}) {
+    const bool trace = mode.trace;
     StepTraceFlg = trace;
+    StepCopyFlg = mode.copy;
     std::vector<std::string> base;
     for (const auto& c : equivalence::Configs()) {
-      const std::string what = c.Name() + (trace ? ", with trace" : ", without trace");
+      const std::string what = c.Name() + mode.name;
       const auto found = expected.runs.find(c.Name());
       ASSERT_NE(found, expected.runs.end()) << "no record for " << what;
       std::vector<std::string> want = c.kanaOnly ? WithKana(base, found->second) : found->second;
