@@ -262,7 +262,7 @@ QStringList TableWarningMessages(const std::vector<TableWarning>& warnings) {
                    .arg(path);
         break;
       case TableWarning::kNotUtf16:
-        out << QStringLiteral("単語リストがUTF-16LEのテキストではないため、読み込めません。\n%1").arg(path);
+        out << QStringLiteral("単語リストが既知の文字コード（UTF-16LE、UTF-16BE、UTF-8）のテキストではないため、読み込めません。UTF-16LEで保存してください。\n%1").arg(path);
         break;
       case TableWarning::kUnreadable:
         out << QStringLiteral("単語リストを読み込めません。\n%1\n理由：%2")

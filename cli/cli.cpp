@@ -466,10 +466,11 @@ fs::path reportAssetFolder() {
   return installedDataFolder() / "Sys";
 }
 
-// The exit status after help or version text went to out: 1, with a message,
-// when it could not be written.
-int written(std::ostream& out, std::ostream& err) {
+// Writes the help or version text; the exit status: 1, with a message, when it
+// could not be written.
+int written(std::ostream& out, std::ostream& err, const std::string& text) {
   errno = 0;
+  out << text;
   out.flush();
   if (out) return 0;
   err << "sorimal-cli: error: cannot write the output: " << (errno ? std::strerror(errno) : "the output stream failed")
@@ -523,9 +524,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
-    return written(out << app.help(), err);
+    return written(out, err, app.help());
   } catch (const CLI::CallForVersion& e) {
-    return written(out << e.what() << '\n', err);
+    return written(out, err, std::string(e.what()) + '\n');
   } catch (const CLI::ParseError& e) {
     err << "sorimal-cli: " << e.what() << "\n" << app.help();
     return 2;

@@ -207,7 +207,27 @@ TableEncoding DetectTableEncoding(std::string_view bytes) {
     if (bytes.empty()) return TableEncoding::Utf16LE;
     return Utf8ToUtf16(bytes) ? TableEncoding::Utf8 : TableEncoding::Unknown;
   }
-  return zeroOdd >= zeroEven ? TableEncoding::Utf16LE : TableEncoding::Utf16BE;
+  const bool little = zeroOdd >= zeroEven;
+  // Random bytes have zero bytes too, on both sides. Read as UTF-16 they give
+  // control characters and unpaired surrogates, which a list of words does
+  // not hold: a text with more than a few is no text at all.
+  size_t units = bytes.size() / 2, odd = 0;
+  for (size_t i = 0; i < units; ++i) {
+    const unsigned c = little ? at(2 * i) | at(2 * i + 1) << 8 : at(2 * i) << 8 | at(2 * i + 1);
+    const bool high = c >= 0xD800 && c < 0xDC00, low = c >= 0xDC00 && c < 0xE000;
+    const bool nextLow = [&] {
+      if (i + 1 >= units) return false;
+      const unsigned d = little ? at(2 * i + 2) | at(2 * i + 3) << 8 : at(2 * i + 2) << 8 | at(2 * i + 3);
+      return d >= 0xDC00 && d < 0xE000;
+    }();
+    if (high && nextLow) {
+      ++i;
+    } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || high || low || c >= 0xFFFE) {
+      ++odd;
+    }
+  }
+  if (odd > 1 && odd * 50 > units) return TableEncoding::Unknown;
+  return little ? TableEncoding::Utf16LE : TableEncoding::Utf16BE;
 }
 
 std::vector<Row> ParseTableText(std::u16string_view text) {
@@ -346,7 +366,7 @@ std::string TableWarningText(const TableWarning& w) {
     case TableWarning::kNoUsableRow: return p + ": the list has no usable row";
     case TableWarning::kUtf8: return p + ": the list is saved as UTF-8, not UTF-16LE; its rows are not read";
     case TableWarning::kUtf16BE: return p + ": the list is saved as UTF-16BE, not UTF-16LE; its rows are not read";
-    case TableWarning::kNotUtf16: return p + ": the list is not UTF-16LE text; its rows are not read";
+    case TableWarning::kNotUtf16: return p + ": the list is not text in a known encoding (UTF-16LE, UTF-16BE or UTF-8); its rows are not read";
     case TableWarning::kUnreadable: return p + ": " + w.reason;
   }
   return p;

@@ -150,7 +150,7 @@ struct TableWarning {
     kNoUsableRow,  // path: a list with no row its rule would use
     kUtf8,         // path: a list saved as UTF-8
     kUtf16BE,      // path: a list saved as UTF-16BE
-    kNotUtf16,     // path: a list that is not UTF-16LE text
+    kNotUtf16,     // path: a list that is no text in a known encoding (random bytes, an 8-bit code)
     kUnreadable,   // path: a list that cannot be read; reason says why
   };
   Kind kind;

@@ -46,14 +46,15 @@ class CliTest : public ::testing::Test {
   void SetUp() override { WriteTable(tables_ / "KRspecial.txt", {u"1,zzqqzz,zzqqzz"}); }
 
   // prefix goes before the command (a ulimit).
+  // out names where the rows go, the test's own file unless given.
   CliResult Cli(const std::vector<std::string>& args, const std::string& input = "", bool ownTables = true,
-                const std::string& prefix = "") {
+                const std::string& prefix = "", std::string out = "") {
+    if (out.empty()) out = (tmp_ / "out").string();
     std::ofstream(tmp_ / "in", std::ios::binary) << input;
     std::string cmd = prefix + "APPDATA=" + Quote(appData_.path().string()) + " " + Quote(SORIMAL_CLI_PATH);
     if (ownTables) cmd += " --tables " + Quote(tables_.path().string());
     for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " <" + Quote((tmp_ / "in").string()) + " >" + Quote((tmp_ / "out").string()) + " 2>" +
-           Quote((tmp_ / "err").string());
+    cmd += " <" + Quote((tmp_ / "in").string()) + " >" + Quote(out) + " 2>" + Quote((tmp_ / "err").string());
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(tmp_ / "out"), Slurp(tmp_ / "err")};
   }
@@ -168,6 +169,37 @@ TEST_F(CliTest, TraceListsThe43Slots) {
   EXPECT_EQ(rows[43], "#42\t1\t読みハングル\t궁물");
 }
 
+// The voicing step is plain text like the others; the report's red marks are
+// the "voiced" positions of --json, counted in characters (the emoji is one).
+TEST_F(CliTest, VoicingStepIsPlainText) {
+  const auto rows = Lines(Cli({"--trace", "<바다> & 😀바다"}).out);
+  ASSERT_EQ(rows.size(), 44u);
+  EXPECT_EQ(rows[42], "#41\t1\t有声音化\t<바다> & 😀바다");
+  const std::string json = Cli({"--json", "<바다> & 😀바다"}).out;
+  EXPECT_NE(json.find("{\"slot\":41,\"title\":\"有声音化\",\"changed\":true,\"text\":\"<바다> & 😀바다\","
+                      "\"voiced\":[2,9]}"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(Cli({"--json", "abc"}).out.find("\"text\":\"abc\",\"voiced\":[]}"), std::string::npos);
+}
+
+// Output that cannot be written is an error, whatever was being written.
+TEST_F(CliTest, OutputThatFailsIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "국물\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } kCases[] = {{{}, "가\n"}, {{"--json"}, many}, {{"--trace"}, "가\n"}, {{"--whole"}, "가"}, {{"가"}, ""},
+                {{"--help"}, ""}, {{"--version"}, ""}};
+  for (const auto& c : kCases) {
+    const CliResult r = Cli(c.args, c.input, true, "", "/dev/full");
+    EXPECT_EQ(r.status, 1) << c.args.size();
+    EXPECT_EQ(r.err, "sorimal-cli: error: cannot write the output: No space left on device\n") << r.err;
+  }
+}
+
 TEST_F(CliTest, OptionsReachTheEngine) {
   WriteTable(tables_ / "KRspecial.txt", {u"1,가,나"});
   EXPECT_EQ(Cli({"--field", "reading", "가"}).out, "나\n");
@@ -271,7 +303,8 @@ TEST_F(CliTest, WarnsOnceAboutListsThatGiveNothing) {
        "the list is saved as UTF-16BE, not UTF-16LE; its rows are not read"},
       {"UTF-16BE without a mark", bytes(row, true),
        "the list is saved as UTF-16BE, not UTF-16LE; its rows are not read"},
-      {"8-bit Korean", "1,\xC0\xCC\r\n", "the list is not UTF-16LE text; its rows are not read"},
+      {"8-bit Korean", "1,\xC0\xCC\r\n",
+       "the list is not text in a known encoding (UTF-16LE, UTF-16BE or UTF-8); its rows are not read"},
       {"empty", "", "the list has no usable row"},
       {"only comments and short rows", "\xFF\xFE" + bytes(u"0,이\r\n1\r\n", false), "the list has no usable row"},
   };
@@ -370,6 +403,11 @@ TEST_F(CliTest, Errors) {
   const CliResult late = Cli({}, many + "\xE3\x80\n");
   EXPECT_EQ(late.err, "sorimal-cli: error: line 3001: not valid UTF-8\n");
   EXPECT_EQ(Lines(late.out).size(), 3000u);  // every row before it was written
+
+  const CliResult noReport = Cli({"--report", "", "가"});
+  EXPECT_EQ(noReport.status, 2);
+  EXPECT_EQ(noReport.err, "sorimal-cli: --report needs the name of the file to write\n");
+  EXPECT_EQ(noReport.out, "");
 
   const CliResult opt = Cli({"--no-such-option"});
   EXPECT_EQ(opt.status, 2);

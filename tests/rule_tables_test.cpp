@@ -260,6 +260,13 @@ TEST_F(TableCacheTest, AFileThatCannotBeOpenedIsAnError) {
 TEST(RuleTables, RecognisesTheEncodingOfAList) {
   std::string be;
   for (char16_t c : std::u16string(u"1,가,나\r\n")) be += std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  // Random bytes have zero bytes on both sides, which once passed for UTF-16BE.
+  std::mt19937 gen(7);
+  std::string random, randomZeros;
+  for (int i = 0; i < 4096; ++i) {
+    random += static_cast<char>(gen() & 0xFF);
+    randomZeros += gen() % 4 ? static_cast<char>(gen() & 0xFF) : '\0';
+  }
   const struct {
     const char* what;
     std::string bytes;
@@ -275,6 +282,11 @@ TEST(RuleTables, RecognisesTheEncodingOfAList) {
       {"UTF-8 without mark", "1,가,나\r\n", TableEncoding::Utf8},
       {"ASCII", "0,comment\n", TableEncoding::Utf8},
       {"8-bit Korean", "1,\xB0\xA1,\xB3\xAA\r\n", TableEncoding::Unknown},
+      {"random bytes", random, TableEncoding::Unknown},
+      {"random bytes, one in four zero", randomZeros, TableEncoding::Unknown},
+      {"UTF-16LE with a stray control character", Utf16le(u"1,가,나\r\n1,다\u0001,라\r\n1,마,바\r\n"),
+       TableEncoding::Utf16LE},
+      {"UTF-16BE with an emoji", be + be.substr(0, 2) + "\xD8\x3D\xDE\x00", TableEncoding::Utf16BE},
   };
   for (const auto& c : kCases) EXPECT_EQ(DetectTableEncoding(c.bytes), c.encoding) << c.what;
 }
