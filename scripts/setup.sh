@@ -8,6 +8,7 @@ packages=(
   fonts-noto-cjk fonts-noto-core
   clang libclang-rt-14-dev
   hunspell-ko
+  python3 time
 )
 missing=()
 for p in "${packages[@]}"; do
