@@ -1,9 +1,11 @@
 // Conversion speed on ordinary Korean text (bench/corpus.txt) with the shipped
-// word lists, and the replacement lists on their own.
+// word lists, and the replacement lists on their own, including lists built
+// to be slow.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -199,6 +201,66 @@ BENCHMARK(BM_ReplaceListBigText)
     ->ArgNames({"MB", "dense"})
     ->ArgsProduct({{1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Word lists written to be slow, applied to a text of state.range(0)
+// syllables 가: the time should grow with the text and no faster.
+// Prefixes: the 2,000 rows 가 -> 가, 가가 -> 가가, …, each find a prefix of the
+// next and overlapping itself everywhere. Written back / rewritten: one row,
+// 가 -> 가 or 가 -> 나, repeated to fill the largest list the loader takes
+// (16 MiB, 1,198,202 rows).
+enum class Hostile { kPrefixes, kRepeatedWrittenBack, kRepeatedRewritten };
+
+const ReplaceList& HostileList(Hostile shape) {
+  static std::map<Hostile, ReplaceList> lists;
+  auto it = lists.find(shape);
+  if (it != lists.end()) return it->second;
+  std::vector<Replacement> pairs;
+  if (shape == Hostile::kPrefixes) {
+    std::u16string run;
+    for (int k = 0; k < 2000; ++k) {
+      run += u'가';
+      pairs.push_back({run, run});
+    }
+  } else {
+    pairs.assign(1198202, {u"가", shape == Hostile::kRepeatedWrittenBack ? u"가" : u"나"});
+  }
+  ReplaceList& list = lists.emplace(shape, ReplaceList(std::move(pairs))).first->second;
+  std::u16string warm = u"가가";
+  list.apply(warm);  // builds the automaton outside the timing
+  return list;
+}
+
+void BM_ReplaceListHostile(benchmark::State& state, Hostile shape) {
+  const ReplaceList& list = HostileList(shape);
+  const std::u16string text(size_t(state.range(0)), u'가');
+  for (auto _ : state) {
+    std::u16string t = text;
+    benchmark::DoNotOptimize(list.apply(t));
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ReplaceListHostile, prefixes, Hostile::kPrefixes)
+    ->ArgName("syllables")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReplaceListHostile, repeated_written_back, Hostile::kRepeatedWrittenBack)
+    ->ArgName("syllables")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReplaceListHostile, repeated_rewritten, Hostile::kRepeatedRewritten)
+    ->ArgName("syllables")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 // One conversion of a text of state.range(0) MB (UTF-16: 512 Ki code units
 // per MB).

@@ -15,30 +15,96 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Texts longer than this are worked on in pieces (see applyChunked).
 constexpr size_t kPieceSize = 256;
 
-// Per-thread marks that say which pairs are already waiting to be applied in
-// the current call; a new call only bumps the epoch instead of clearing them.
-struct Seen {
-  std::vector<uint32_t> stamp;
-  uint32_t epoch = 0;
+// Per-thread marks, kept from call to call: a new call or scan only bumps a
+// counter instead of clearing them.
+struct Marks {
+  std::vector<uint32_t> pair;   // per pair: the call in which it was queued
+  std::vector<uint32_t> state;  // per automaton state: the scan that reported its finds
+  uint32_t call = 0, scan = 0;
 
-  void begin(size_t pairs) {
-    if (++epoch == 0) {
-      std::fill(stamp.begin(), stamp.end(), 0);
-      epoch = 1;
+  void begin(size_t pairs, size_t states) {
+    if (++call == 0) {
+      std::fill(pair.begin(), pair.end(), 0);
+      call = 1;
     }
-    if (stamp.size() < pairs) stamp.resize(pairs, 0);
+    if (pair.size() < pairs) pair.resize(pairs, 0);
+    if (state.size() < states) state.resize(states, 0);
   }
   // True the first time `id` is marked in this call.
   bool mark(uint32_t id) {
-    if (stamp[id] == epoch) return false;
-    stamp[id] = epoch;
+    if (pair[id] == call) return false;
+    pair[id] = call;
     return true;
+  }
+  // A number no earlier scan on this thread had, for any list.
+  uint32_t newScan() {
+    if (++scan == 0) {
+      std::fill(state.begin(), state.end(), 0);
+      scan = 1;
+    }
+    return scan;
   }
 };
 
-Seen& seen() {
-  thread_local Seen s;
-  return s;
+Marks& marks() {
+  thread_local Marks m;
+  return m;
+}
+
+// Finds up to this length are looked for with ReplaceAllAt's plain search,
+// which is the fastest for the short finds of real word lists and never
+// compares more than this many units per position of the text.
+constexpr size_t kLongFind = 32;
+
+// The plain search compares a find with the text afresh at every position, up
+// to the find's length each time: for a long find in a text of near misses
+// (가가…가나 against 가가…가가) that is the find's length times the text's. A
+// long find is looked for with its border table instead, which reads every
+// unit of the text once. Otherwise the same as ReplaceAllAt, down to the error
+// for a text that grows too long.
+bool ReplaceLongFind(std::u16string& s, std::u16string_view f, std::u16string_view r, std::vector<size_t>* starts,
+                     size_t reserved) {
+  if (f.size() > s.size()) return false;
+  // border[k]: the length of the longest proper prefix of f[0, k] that is
+  // also its suffix.
+  thread_local std::vector<uint32_t> border;
+  border.assign(f.size(), 0);
+  for (uint32_t k = 1, b = 0; k < f.size(); ++k) {
+    while (b && f[k] != f[b]) b = border[b - 1];
+    if (f[k] == f[b]) ++b;
+    border[k] = b;
+  }
+  const size_t total = TextLimit();
+  const size_t limit = reserved < total ? total - reserved : 0;
+  thread_local std::u16string out;
+  out.clear();
+  size_t copied = 0;  // s[0, copied) is in out
+  bool any = false;
+  for (size_t i = 0, b = 0; i < s.size(); ++i) {
+    while (b && s[i] != f[b]) b = border[b - 1];
+    if (s[i] == f[b]) ++b;
+    if (b < f.size()) continue;
+    const size_t at = i + 1 - f.size();
+    out.append(s, copied, at - copied);
+    if (starts) starts->push_back(out.size());
+    out.append(r);
+    if (out.size() > limit)
+      throw TextTooLongError("the text grew beyond " + std::to_string(total) +
+                             " characters while the rules rewrote it; a word list probably has a row "
+                             "that makes the text grow at every step");
+    copied = i + 1;
+    b = 0;  // occurrences do not overlap: the search begins afresh after this one
+    any = true;
+  }
+  if (!any) return false;
+  out.append(s, copied, std::u16string::npos);
+  s.swap(out);
+  return true;
+}
+
+bool ReplaceFind(std::u16string& s, const Replacement& p, std::vector<size_t>* starts, size_t reserved) {
+  return p.find.size() > kLongFind ? ReplaceLongFind(s, p.find, p.rep, starts, reserved)
+                                   : ReplaceAllAt(s, p.find, p.rep, starts, reserved);
 }
 
 }  // namespace
@@ -74,6 +140,12 @@ struct ReplaceList::Matcher {
   std::vector<uint32_t> outLink;   // nearest fail-ancestor with finds of its own, or kNone
   std::vector<uint32_t> firstOut;  // the state itself if it has finds, else outLink
   uint32_t firstReporting = 0;     // states from here on have something in firstOut
+  // Per pair: whether its find and replacement are the same, the next pair
+  // with the same find whose replacement differs (kNone for none), and the
+  // reach of the later pairs (the longest later find, less one unit).
+  std::vector<bool> keepsText;
+  std::vector<uint32_t> nextRewrite;
+  std::vector<uint32_t> reachAfter;
   // Unless the automaton is very large, every transition spelt out (states x
   // symbols), in 16 bits when the states allow it.
   std::unique_ptr<uint16_t[]> dfa16;
@@ -106,22 +178,27 @@ struct ReplaceList::Matcher {
     return rootNext[sym];
   }
 
-  // Calls found(id) for every find with id >= firstId that occurs in
-  // text[from, to), possibly more than once per id.
+  // For every distinct find that occurs in text[from, to), calls found(id)
+  // with the first pair from firstId on that has this find, possibly more
+  // than once per id. `walked` (one entry per state) and `key` are what
+  // Marks keeps for the scan: scans with the same firstId may share a key.
   template <class F>
-  void scan(const std::u16string& text, size_t from, size_t to, uint32_t firstId, F&& found) const {
+  void scan(const std::u16string& text, size_t from, size_t to, uint32_t firstId, uint32_t* walked, uint32_t key,
+            F&& found) const {
     if (dfa16)
       scanWith([this](uint32_t s, uint32_t sym) -> uint32_t { return dfa16[s * symbols + sym]; }, text, from, to,
-               firstId, found);
+               firstId, walked, key, found);
     else if (dfa32)
       scanWith([this](uint32_t s, uint32_t sym) { return dfa32[s * symbols + sym]; }, text, from, to, firstId,
-               found);
+               walked, key, found);
     else
-      scanWith([this](uint32_t s, uint32_t sym) { return next(s, sym); }, text, from, to, firstId, found);
+      scanWith([this](uint32_t s, uint32_t sym) { return next(s, sym); }, text, from, to, firstId, walked, key,
+               found);
   }
 
   template <class Step, class F>
-  void scanWith(Step step, const std::u16string& text, size_t from, size_t to, uint32_t firstId, F& found) const {
+  void scanWith(Step step, const std::u16string& text, size_t from, size_t to, uint32_t firstId, uint32_t* walked,
+                uint32_t key, F& found) const {
     uint32_t s = 0;
     for (size_t i = from; i < to; ++i) {
       if (s == 0) {
@@ -137,9 +214,21 @@ struct ReplaceList::Matcher {
         s = step(s, symbol(text[i]));
       }
       if (s < firstReporting) continue;
-      for (uint32_t t = firstOut[s]; t != kNone; t = outLink[t])
-        for (uint32_t k = outBegin[t]; k < outBegin[t + 1]; ++k)
-          if (outIds[k] >= firstId) found(outIds[k]);
+      // The finds ending here are those of s and of the states down its
+      // chain of output links. A state this scan has reported before has
+      // nothing new to give, nor has the rest of its chain, which was
+      // reported with it. Without that stop, a text 가가가… against the finds
+      // 가, 가가, 가가가, … would list every find again at every position.
+      for (uint32_t t = firstOut[s]; t != kNone && walked[t] != key; t = outLink[t]) {
+        walked[t] = key;
+        // The pairs of one state all have the same find, in list order; the
+        // first one from firstId on stands for them all (applyPiece takes
+        // the others in turn).
+        const uint32_t* b = outIds.data() + outBegin[t];
+        const uint32_t* const e = outIds.data() + outBegin[t + 1];
+        if (*b < firstId) b = std::lower_bound(b + 1, e, firstId);
+        if (b != e) found(*b);
+      }
     }
   }
 };
@@ -185,10 +274,11 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   std::vector<uint32_t> sorted;
   for (uint32_t id = 0; id < pairs.size(); ++id)
     if (!pairs[id].find.empty()) sorted.push_back(id);
-  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    const int c = pairs[a].find.compare(pairs[b].find);
-    return c != 0 ? c < 0 : a < b;
-  });
+  // Stable, so that pairs with the same find stay in list order; a list of
+  // one row repeated is then already in order, where a plain sort on
+  // (find, id) falls back to its slowest form.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](uint32_t a, uint32_t b) { return pairs[a].find < pairs[b].find; });
   std::vector<uint32_t> parent{kNone}, inSym{0}, lastChild{kNone};
   std::vector<uint32_t> endState(pairs.size(), kNone);
   for (const uint32_t id : sorted) {
@@ -209,6 +299,24 @@ ReplaceList::Matcher::Matcher(const std::vector<Replacement>& pairs) {
   }
   lastChild = {};
   const size_t states = parent.size();
+
+  // Pairs that share a find, in list order: each one's next that rewrites.
+  keepsText.resize(pairs.size());
+  nextRewrite.assign(pairs.size(), kNone);
+  for (uint32_t id = 0; id < pairs.size(); ++id) keepsText[id] = pairs[id].find == pairs[id].rep;
+  for (size_t k = sorted.size(); k-- > 0;) {
+    const uint32_t id = sorted[k];
+    if (k + 1 < sorted.size() && endState[sorted[k + 1]] == endState[id]) {
+      const uint32_t after = sorted[k + 1];
+      nextRewrite[id] = keepsText[after] ? nextRewrite[after] : after;
+    }
+  }
+  reachAfter.assign(pairs.size(), 0);
+  size_t longest = 0;
+  for (size_t id = pairs.size(); id-- > 1;) {
+    longest = std::max(longest, pairs[id].find.size());
+    reachAfter[id - 1] = static_cast<uint32_t>(longest > 0 ? longest - 1 : 0);
+  }
 
   // Edges and finds per state as flat lists (children in symbol order, finds
   // in list order), first in building order.
@@ -472,7 +580,7 @@ bool ReplaceList::applyNaive(std::u16string& text) const {
 
 bool ReplaceList::apply(std::u16string& text) const {
   if (pairs_.empty() || text.empty()) return false;
-  if (pairs_.size() == 1) return ReplaceAll(text, pairs_[0].find, pairs_[0].rep);
+  if (pairs_.size() == 1) return ReplaceFind(text, pairs_[0], nullptr, 0);
   if (!matcher_) matcher_ = std::make_unique<Matcher>(pairs_);
   if (matcher_->maxLen == 0) return false;
   return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
@@ -483,11 +591,25 @@ bool ReplaceList::apply(std::u16string& text) const {
 // that changed the text can only have made new occurrences where it wrote, so
 // the text is scanned again only around its replacements, and only for the
 // later pairs. Pairs are taken in list order from a min-heap, and each is
-// applied with ReplaceAll itself, so the result is that of the plain loop.
+// applied with ReplaceAllAt's semantics, so the result is that of the plain
+// loop.
+//
+// Pairs with the same find (a row repeated, or the same spelling with
+// different readings) are queued one at a time: a scan queues the first of
+// them from its turn on. When that one has rewritten the text, every
+// occurrence of the find that is left touches what it wrote (a left-to-right
+// pass leaves no whole occurrence of its find between two of its
+// replacements), so the scan around its replacements queues the next. A
+// repeated row is thus not simply dropped: it matters again whenever the
+// text still, or once more, holds its find at its turn (가 -> 가가, or 가 -> 나
+// with 나 -> 가 in between). A pair whose find and replacement are the same
+// never changes the text: it only says that something matched, and hands its
+// place in the queue to the next pair with its find.
 bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
   const Matcher& m = *matcher_;
-  Seen& marks = seen();
-  marks.begin(pairs_.size());
+  Marks& marks = sorimal::marks();
+  marks.begin(pairs_.size(), m.fail.size());
+  uint32_t* const walked = marks.state.data();
   // Kept from call to call (applyPiece does not call itself).
   thread_local std::vector<uint32_t> heap;
   thread_local std::vector<size_t> starts;
@@ -497,7 +619,7 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
     heap.push_back(id);
     std::push_heap(heap.begin(), heap.end(), std::greater<>());
   };
-  m.scan(text, 0, text.size(), 0, push);
+  m.scan(text, 0, text.size(), 0, walked, marks.newScan(), push);
 
   bool any = false;
   while (!heap.empty()) {
@@ -505,15 +627,26 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
     const uint32_t id = heap.back();
     heap.pop_back();
     const Replacement& p = pairs_[id];
+    // Until something has matched, only the first scan has queued pairs and
+    // the text is still the one it read, so the find is there. Afterwards
+    // only the flag could change, and it is set.
+    // (A text already beyond the limit goes the long way, which stops it
+    // just as the plain loop does.)
+    if (m.keepsText[id] && text.size() + reserved <= TextLimit()) {
+      any = true;
+      if (m.nextRewrite[id] != kNone) push(m.nextRewrite[id]);
+      continue;
+    }
     starts.clear();
-    if (!ReplaceAllAt(text, p.find, p.rep, &starts, reserved)) continue;
+    if (!ReplaceFind(text, p, &starts, reserved)) continue;
     any = true;
     if (id + 1 == pairs_.size()) break;
 
-    // A new occurrence overlaps an inserted rep (or, for an empty rep, spans
-    // the place where the find was cut out), so it lies within maxLen - 1
-    // units of it on either side.
-    const size_t reach = m.maxLen - 1;
+    // A new occurrence of a later find overlaps an inserted rep (or, for an
+    // empty rep, spans the place where the find was cut out), so it lies
+    // within that find's length less one unit of it on either side.
+    const size_t reach = m.reachAfter[id];
+    const uint32_t key = marks.newScan();
     size_t winFrom = 0, winTo = 0;
     bool open = false;
     for (size_t at : starts) {
@@ -523,12 +656,12 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
         winTo = std::max(winTo, to);
         continue;
       }
-      if (open) m.scan(text, winFrom, winTo, id + 1, push);
+      if (open) m.scan(text, winFrom, winTo, id + 1, walked, key, push);
       winFrom = from;
       winTo = to;
       open = true;
     }
-    if (open) m.scan(text, winFrom, winTo, id + 1, push);
+    if (open) m.scan(text, winFrom, winTo, id + 1, walked, key, push);
   }
   return any;
 }

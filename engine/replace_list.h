@@ -3,9 +3,12 @@
 // semantics), so a later pair sees what an earlier one wrote.
 //
 // Built once per version of the rule tables it comes from; applying it costs
-// about one scan of the text for the whole list, not one per pair. The
-// matching automaton is built on the first apply, so a list must not be
-// applied from two threads before it has been applied once.
+// about one scan of the text for the whole list, not one per pair, and then
+// one pass over the text for each pair that rewrites it, however the list is
+// written (rows repeated, rows that write back what they found, long finds
+// that overlap themselves). The matching automaton is built on the first
+// apply, so a list must not be applied from two threads before it has been
+// applied once.
 #pragma once
 
 #include <array>

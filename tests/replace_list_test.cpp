@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
+#include <utility>
 
 #include "notation.h"
 #include "test_support.h"
@@ -129,6 +131,11 @@ TEST(ReplaceList, StopsATextThatGrowsBeyondTheLimit) {
   std::u16string longText;  // also when the text is worked on in pieces
   for (int k = 0; k < 5000; ++k) longText += u"aaa.";
   EXPECT_THROW(list.apply(longText), TextTooLongError);
+  // and for a long find, which is looked for another way
+  const std::u16string longFind(40, u'a');
+  const ReplaceList longList({{longFind, longFind + longFind}, {longFind, longFind + longFind}});
+  std::u16string t2 = longFind;
+  EXPECT_THROW(longList.apply(t2), TextTooLongError);
   SetTextLimit(saved);
 }
 
@@ -179,6 +186,112 @@ void ExpectSameAsSequential(const ReplaceList& list, const std::u16string& text)
   ASSERT_EQ(U8(fast), U8(expected)) << Describe(pairs, text);
   ASSERT_EQ(U8(naive), U8(expected)) << Describe(pairs, text);
   ASSERT_EQ(changedFast, changedNaive) << Describe(pairs, text);
+}
+
+std::u16string Times(std::u16string_view unit, size_t n) {
+  std::u16string s;
+  for (size_t k = 0; k < n; ++k) s += unit;
+  return s;
+}
+
+std::vector<Replacement> Rows(std::initializer_list<std::pair<Replacement, size_t>> runs) {
+  std::vector<Replacement> rows;
+  for (const auto& [row, times] : runs) rows.insert(rows.end(), times, row);
+  return rows;
+}
+
+// Lists a careless or hostile word list can hold: finds that are prefixes of
+// one another and long finds that overlap themselves, the same row thousands
+// of times, rows that write back what they found. Each is applied to texts
+// where the finds occur everywhere, nowhere, or only as near misses.
+TEST(ReplaceList, HostileListsMatchTheSequentialForm) {
+  std::vector<Replacement> prefixes;  // 가 -> 가, 가가 -> 가가, …
+  for (size_t k = 1; k <= 80; ++k) prefixes.push_back({Times(u"가", k), Times(u"가", k)});
+  std::vector<Replacement> prefixesRewritten = prefixes;  // 가 -> 나, 가가 -> 가나, …
+  for (auto& p : prefixesRewritten) p.rep.back() = u'나';
+  const std::vector<Replacement> longestFirst(prefixes.rbegin(), prefixes.rend());
+  const std::vector<Replacement> rewrittenLongestFirst(prefixesRewritten.rbegin(), prefixesRewritten.rend());
+  const std::u16string fib = [] {  // a find full of borders
+    std::u16string a = u"a", b = u"ab";
+    while (b.size() < 40) a = std::exchange(b, b + a);
+    return b;
+  }();
+  const std::u16string ga = Times(u"가", 200);
+  const std::u16string nearMisses = Times(Times(u"가", 39) + u"다", 4) + Times(u"가", 81);
+  const std::u16string chunked = Times(Times(u"가", 600) + u".", 3);  // worked on in pieces
+
+  const struct {
+    const char* what;
+    std::vector<Replacement> pairs;
+    std::vector<std::u16string> texts;
+  } cases[] = {
+      {"finds that are prefixes of each other, written back", prefixes, {u"", u"가", ga, chunked, u"나가가나"}},
+      {"the same, longest first", longestFirst, {u"가", ga, chunked}},
+      {"the same, each rewriting its last unit", prefixesRewritten, {u"가", ga, chunked, nearMisses}},
+      {"the same, longest first", rewrittenLongestFirst, {u"가", ga, chunked, nearMisses}},
+      {"one row written back, thousands of times", Rows({{{u"가", u"가"}, 5000}}), {u"가", u"나", u"나가나"}},
+      {"one rewriting row, thousands of times", Rows({{{u"가", u"나"}, 5000}}), {u"가", u"나", ga, chunked}},
+      {"a row repeated after a pair that makes its find again",
+       Rows({{{u"가", u"나"}, 300}, {{u"나", u"가"}, 1}, {{u"가", u"나"}, 300}, {{u"나나", u"다"}, 1}}),
+       {u"가", u"가나다", ga}},
+      {"a written-back row before rewriting rows with its find",
+       Rows({{{u"가", u"가"}, 3}, {{u"가", u"나"}, 1}, {{u"가", u"가"}, 2}, {{u"나", u"가가"}, 1}, {{u"가", u"다"}, 1}}),
+       {u"가", u"나", u"라"}},
+      {"written-back rows that match only after a later pair wrote their find",
+       Rows({{{u"가", u"가"}, 100}, {{u"나", u"가"}, 1}, {{u"가", u"가"}, 100}}),
+       {u"나", u"다"}},
+      {"a repeated row whose replacement holds its find",
+       Rows({{{u"a", u"aa"}, 6}, {{u"b", u"b"}, 2}}),
+       {u"a", u"bab"}},
+      {"a repeated row that joins the text into its find again", Rows({{{u"ab", u"a"}, 40}}),
+       {u"a" + Times(u"b", 30), u"a" + Times(u"b", 60), Times(u"ab", 30)}},
+      {"a long find and its near misses", {{Times(u"가", 40), u"나"}, {u"나가", u"라"}},
+       {nearMisses, ga, Times(u"가", 39)}},
+      {"a long find with borders, written back and rewritten",
+       {{fib, fib}, {fib, u"x"}, {fib.substr(0, 34), u""}, {u"xa", u"y"}},
+       {fib, fib + fib, fib.substr(0, 39) + fib, Times(fib.substr(0, 21), 9), Times(u"ab", 40)}},
+      {"a long find whose replacement makes it again", Rows({{{Times(u"가", 40), Times(u"가", 41)}, 30}}),
+       {ga, Times(u"가", 41)}},
+      {"a long find cut out joins its neighbours into another", {{Times(u"가", 35), u""}, {u"나다", u"X"}},
+       {u"나" + Times(u"가", 70) + u"다", u"나" + Times(u"가", 69) + u"다"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReplaceList list(c.pairs);
+    for (const std::u16string& text : c.texts) {
+      ExpectSameAsSequential(list, text);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// The same shapes at random over two letters, small enough to mix: rows
+// repeated, written back, and finds long enough to be looked for with their
+// border table.
+TEST(ReplaceList, RandomHostileListsMatchTheSequentialForm) {
+  Generator g(31337, u"ab");
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<Replacement> pairs = g.pairs(8);
+    const size_t extra = g.below(12);
+    for (size_t k = 0; k < extra; ++k) {
+      const Replacement other = pairs[g.below(pairs.size())];
+      switch (g.below(4)) {
+        case 0: pairs.push_back(other); break;
+        case 1: pairs.push_back({other.find, other.find}); break;
+        case 2: pairs.insert(pairs.begin() + static_cast<long>(g.below(pairs.size())), other); break;
+        default: {
+          std::u16string find = g.word(8);
+          while (find.size() < 33) find += g.word(8);
+          pairs.push_back({find, g.below(2) ? find.substr(0, g.below(find.size())) : g.word(3) + find});
+        }
+      }
+    }
+    std::u16string text = g.word(30);
+    const size_t length = 100 + g.below(100);
+    while (text.size() < length) text += g.below(3) ? g.word(4) : pairs[g.below(pairs.size())].find;
+    ExpectSameAsSequential(ReplaceList(pairs), text);
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST(ReplaceList, RandomListsOnShortTextsMatchTheSequentialForm) {
