@@ -236,7 +236,8 @@ NMList BuildNMList(const Tables& t) {
   nm.wordsOnly = std::none_of(nm.stems.begin(), nm.stems.end(), hasSpace) &&
                  std::none_of(nm.endings.begin(), nm.endings.end(), hasSpace);
   if (!nm.wordsOnly) {
-    // The prefixes hold no space. The stem keeps its last unit.
+    // The prefixes hold no space, so that the doubled row is the prefix
+    // before the doubled stem and ending; the stem is written as it is.
     nm.spaced = JoinedList(u" ", Prefixes());
     for (const auto& s : nm.stems) {
       const std::u16string d = DoubleSpaces(s);
@@ -333,8 +334,8 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
   static TableCache<RpRTList> cache;
-  const RpRTList& rows = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
-  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rows.keys.mayMatch(input)) {
+  const RpRTList& rp = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rp.keys.mayMatch(input)) {
     output = input;
     return false;
   }
@@ -348,7 +349,7 @@ bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
     if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
-  rows.rows.apply(text);
+  rp.rows.apply(text);
   TrimPadding(text);
   return !SameText(output, input);
 }

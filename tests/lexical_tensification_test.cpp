@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "replace_list.h"
@@ -170,7 +171,7 @@ TEST_F(LexicalTensificationTest, RFrequentMemoryFollowsTheListsNotTheirProduct) 
   ExpectStep(func_NouonRFrequent,
              {{u"갈사가", u"갈싸가"}, {u"못달을사가 안달을사 달을사가", u"못달을싸가 안달을사 달을싸가"}});
   if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
-  EXPECT_LT(*test::HeapInUse() - *before, size_t{16} << 20);
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{16} << 20);
 }
 
 TEST_F(LexicalTensificationTest, RFrequentNeedsBothTables) {

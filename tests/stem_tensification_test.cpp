@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -201,7 +202,7 @@ TEST_F(StemTensification, MemoryFollowsTheListsNotTheirProduct) {
   ExpectJamoStep(func_NouonRpRTGokan, {{u"갋다", u"갈따"}, {u"안갋다 큰 신다", u"안갈따 큰 신따"}});
   ExpectJamoStep(func_NouonNMGokan, {{u"갋다", u"갋따"}, {u"안갋다 큰 신다", u"안갋따 큰 신따"}});
   if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
-  EXPECT_LT(*test::HeapInUse() - *before, size_t{16} << 20);
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{16} << 20);
 }
 
 TEST_F(StemTensification, MissingListsChangeNothing) {
