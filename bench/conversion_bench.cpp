@@ -1,8 +1,10 @@
 // Conversion speed on ordinary Korean text (bench/corpus.txt) with the shipped
-// word lists, and the replacement lists on their own, including lists built
-// to be slow.
+// word lists and with two of them grown large, and the replacement lists on
+// their own, including lists built to be slow.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -271,6 +273,88 @@ void BM_GetPronunBigText(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * text.size() * 2));
 }
 BENCHMARK(BM_GetPronunBigText)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The shipped lists with NouonRFrequent.txt and NouonRpRTGokan.txt grown to
+// about 350 KB each, as a user's lists may grow: 18,000 words written after a
+// future form and 16,000 stems in ㄼ or ㄾ, random syllables as a list has
+// them. The rules that join them with NouonRFuture.txt and KTSCGobi.txt then
+// have millions of rows. The folder is a temporary one, removed at exit.
+struct LargeLists {
+  std::filesystem::path dir;
+  LargeLists() {
+    namespace fs = std::filesystem;
+    dir = fs::temp_directory_path() / ("sorimal-bench-lists-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy(fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl", dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::mt19937 rng(7);
+    const auto syllable = [&](int lead, int vowel, int tail) {
+      return static_cast<char16_t>(0xAC00 + lead * 588 + vowel * 28 + tail);
+    };
+    const auto any = [&] { return syllable(int(rng() % 19), int(rng() % 21), int(rng() % 28)); };
+    constexpr int kPlain[] = {0, 3, 7, 9, 12};  // ㄱ ㄷ ㅂ ㅅ ㅈ, each followed by its tense partner
+    std::u16string words = u"\r\n", stems = u"\r\n";
+    for (int k = 0; k < 18000; ++k) {
+      const int lead = kPlain[rng() % 5], vowel = int(rng() % 21), tail = int(rng() % 28);
+      std::u16string rest;
+      for (size_t n = rng() % 3; n-- > 0;) rest += any();
+      words += u"1," + (syllable(lead, vowel, tail) + rest) + u"," + (syllable(lead + 1, vowel, tail) + rest) + u"\r\n";
+    }
+    for (int k = 0; k < 16000; ++k) {
+      std::u16string stem;
+      for (size_t n = rng() % 3; n-- > 0;) stem += any();
+      stem += syllable(int(rng() % 19), int(rng() % 21), rng() % 2 ? 11 : 13);  // ㄼ or ㄾ
+      stems += u"1," + stem + u"다," + stem + u"\r\n";
+    }
+    const auto append = [&](const char* name, const std::u16string& rows) {
+      std::ofstream out(dir / name, std::ios::binary | std::ios::app);
+      for (const char16_t c : rows) out << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+    };
+    append("NouonRFrequent.txt", words);
+    append("NouonRpRTGokan.txt", stems);
+    if (!CheckTableFolder(dir).empty()) throw std::runtime_error("the large lists are not all usable");
+  }
+  ~LargeLists() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+const LargeLists& GetLargeLists() {
+  static const LargeLists lists;
+  return lists;
+}
+
+// The shipped lists again after a benchmark with others.
+void RestoreShippedTables() {
+  SetTableFolder(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+}
+
+// The first conversion after the large lists changed: reading them and
+// building what the rules make of them.
+void BM_LargeListsFirstConversion(benchmark::State& state) {
+  UseShippedTables();
+  SetTableFolder(GetLargeLists().dir);
+  const std::u16string& line = GetCorpus().lines[0];
+  for (auto _ : state) {
+    ClearTableCache();
+    Convert(line);
+  }
+  RestoreShippedTables();
+}
+BENCHMARK(BM_LargeListsFirstConversion)->Unit(benchmark::kMillisecond);
+
+void BM_LargeListsPerLine(benchmark::State& state) {
+  UseShippedTables();
+  SetTableFolder(GetLargeLists().dir);
+  const Corpus& c = GetCorpus();
+  Convert(c.lines[0]);  // the lists are read and built outside the timing
+  for (auto _ : state)
+    for (const auto& line : c.lines) Convert(line);
+  state.SetItemsProcessed(int64_t(state.iterations() * c.lines.size()));
+  RestoreShippedTables();
+}
+BENCHMARK(BM_LargeListsPerLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

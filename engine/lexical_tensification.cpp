@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "joined_list.h"
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
@@ -25,7 +26,8 @@ void TrimFront(std::u16string& s) {
   if (!s.empty() && s.front() == u' ') s.erase(0, 1);
 }
 
-bool ApplyFrontPadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
+template <class List>
+bool ApplyFrontPadded(const List& list, const std::u16string& input, std::u16string& output) {
   output.clear();
   output += u' ';
   output += input;
@@ -106,13 +108,17 @@ bool func_NouonKanjigo(const std::u16string& input, std::u16string& output) {
 
 // The future attributive ㄹ tenses the consonant after it. Written together
 // with a frequent word the whole word is replaced from the list (할수 → 할쑤).
+// The rows are every form (in the order of FuturePrefixes) followed by every
+// word of the list, each written as the form followed by the tense word; the
+// forms are the heads of a JoinedList and the words its tails, so that the
+// rows are never spelt out.
 bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonRFutureFile, &NouonRFrequentFile}, [](const auto& t) {
-    const std::vector<Replacement> words = RowPairs(*t[1]);
-    ReplaceList l;
-    for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0])))
-      for (const auto& [word, tense] : words) l.add(x + word, x + tense);
+  static TableCache<JoinedList> cache;
+  const JoinedList& list = cache.get({&NouonRFutureFile, &NouonRFrequentFile}, [](const auto& t) {
+    JoinedList l(u"", {u""});
+    for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0]))) l.addHead(x, x.back());
+    for (const auto& [word, tense] : RowPairs(*t[1])) l.addTail(word, tense);
+    l.finish();
     return l;
   });
   return ApplyFrontPadded(list, input, output);

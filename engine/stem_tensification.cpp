@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "joined_list.h"
 #include "notation.h"
 #include "pair_rule.h"
 #include "replace_list.h"
@@ -74,49 +75,6 @@ std::u16string DoubleSpaces(std::u16string_view s) {
   return out;
 }
 
-uint64_t WordHash(std::u16string_view w) {
-  uint64_t h = 14695981039346656037u;
-  for (const char16_t c : w) h = (h ^ c) * 1099511628211u;
-  return h;
-}
-
-// The numbers of the strings of a list by their text, for looking a piece of
-// a word up: open addressing in a table of a power of two slots at most half
-// full, so that one look-up is mostly one cache line. It keeps no reference
-// to the list, which is given again at each look-up.
-class StringIndex {
- public:
-  StringIndex() = default;
-  explicit StringIndex(const std::vector<std::u16string>& strings) {
-    size_t size = 16;
-    while (size < 2 * strings.size()) size *= 2;
-    slots_.assign(size, Slot{});
-    for (uint32_t id = 0; id < strings.size(); ++id) {
-      const uint64_t h = WordHash(strings[id]);
-      size_t k = h & (size - 1);
-      while (slots_[k].id != UINT32_MAX) k = (k + 1) & (size - 1);
-      slots_[k] = {h, id};
-    }
-  }
-  // Calls found(id) for every string of `strings` (the list it was made
-  // from) equal to w.
-  template <class Found>
-  void each(const std::vector<std::u16string>& strings, std::u16string_view w, Found&& found) const {
-    if (slots_.empty()) return;
-    const uint64_t h = WordHash(w);
-    const size_t mask = slots_.size() - 1;
-    for (size_t k = h & mask; slots_[k].id != UINT32_MAX; k = (k + 1) & mask)
-      if (slots_[k].hash == h && strings[slots_[k].id] == w) found(slots_[k].id);
-  }
-
- private:
-  struct Slot {
-    uint64_t hash = 0;
-    uint32_t id = UINT32_MAX;  // UINT32_MAX: empty
-  };
-  std::vector<Slot> slots_;
-};
-
 // The rows are every prefix, stem and ending in turn (prefix first, ending
 // last), and each one is a whole word (stem and ending with the space on
 // either side) and writes a whole word. Applying the rows in order to the
@@ -135,9 +93,11 @@ struct NMList {
   // Every row's word holds the last unit of its stem before the first of its
   // ending: a text without any such pair has no row's word.
   QuickKeys keys;
-  // When a stem or ending holds a space, the rows are applied as a list.
+  // When a stem or ending holds a space, a row's word is not one word of the
+  // text: the rows are applied as a list to the text with its spaces
+  // doubled, each a space, the prefix, the stem and the ending, and a space.
   bool wordsOnly = true;
-  ReplaceList list;
+  JoinedList spaced;
 
   // Row number of prefix p, stem s and ending e.
   uint64_t row(size_t p, size_t s, size_t e) const { return (p * stems.size() + s) * endings.size() + e; }
@@ -247,26 +207,46 @@ struct NMList {
   }
 };
 
+// Keys for rows that each hold a stem followed by an ending: every pair of
+// the last unit of a stem and the first of an ending, each pair of units
+// once (there are far fewer of them than rows).
+QuickKeys SeamKeys(std::vector<char16_t> stemLasts, std::vector<char16_t> endingFirsts) {
+  for (auto* units : {&stemLasts, &endingFirsts}) {
+    std::sort(units->begin(), units->end());
+    units->erase(std::unique(units->begin(), units->end()), units->end());
+  }
+  QuickKeys keys;
+  for (const char16_t s : stemLasts)
+    for (const char16_t e : endingFirsts) keys.add(std::u16string{s, e}, 0);
+  keys.finish();
+  return keys;
+}
+
 NMList BuildNMList(const Tables& t) {
   NMList nm;
   nm.stems = Entries(*t[0]);
   for (std::u16string& e : Entries(*t[1]))
     if (!Tensed(e).empty()) nm.endings.push_back(std::move(e));
   if (nm.stems.empty() || nm.endings.empty()) return nm;
+  std::vector<char16_t> stemLasts, endingFirsts;
+  for (const auto& s : nm.stems) stemLasts.push_back(s.back());
+  for (const auto& e : nm.endings) endingFirsts.push_back(e.front());
+  nm.keys = SeamKeys(std::move(stemLasts), std::move(endingFirsts));
   const auto hasSpace = [](const std::u16string& s) { return s.find(u' ') != std::u16string::npos; };
   nm.wordsOnly = std::none_of(nm.stems.begin(), nm.stems.end(), hasSpace) &&
                  std::none_of(nm.endings.begin(), nm.endings.end(), hasSpace);
   if (!nm.wordsOnly) {
-    for (const auto& p : Prefixes())
-      for (const auto& s : nm.stems)
-        for (const auto& e : nm.endings)
-          nm.list.add(u" " + DoubleSpaces(p + s + e) + u" ", u" " + DoubleSpaces(p + s + Tensed(e)) + u" ");
-    nm.keys = QuickKeys(nm.list.pairs());
+    // The prefixes hold no space, so that the doubled row is the prefix
+    // before the doubled stem and ending; the stem is written as it is.
+    nm.spaced = JoinedList(u" ", Prefixes());
+    for (const auto& s : nm.stems) {
+      const std::u16string d = DoubleSpaces(s);
+      nm.spaced.addHead(d, d.back());
+    }
+    for (const auto& e : nm.endings) nm.spaced.addTail(DoubleSpaces(e) + u" ", DoubleSpaces(Tensed(e)) + u" ");
+    nm.spaced.finish();
     return nm;
   }
-  for (const auto& s : nm.stems)
-    for (const auto& e : nm.endings) nm.keys.add(std::u16string{s.back(), e.front()}, 0);
-  nm.keys.finish();
   for (const auto& e : nm.endings)
     if (std::find(nm.endingSizes.begin(), nm.endingSizes.end(), e.size()) == nm.endingSizes.end())
       nm.endingSizes.push_back(e.size());
@@ -276,30 +256,40 @@ NMList BuildNMList(const Tables& t) {
   return nm;
 }
 
-// Keyed by the seam of stem and ending: far fewer keys than rows, and rare
-// in texts.
-QuickList BuildRpRTList(const Tables& t) {
-  const auto stems = Entries(*t[0]);
-  const auto endings = Entries(*t[1]);
-  ReplaceList list;
+// The rows are every prefix, stem and ending in turn (prefix first, ending
+// last): a space, the prefix, the stem and the ending, written with the
+// stem's ㄼ or ㄾ read ㄹ and the ending's first consonant tense. They are
+// the rows of a JoinedList, with the stems as heads and the endings as tails.
+struct RpRTList {
+  JoinedList rows{u" ", Prefixes()};
+  // Keyed by the seam of stem and ending: far fewer keys than rows, and rare
+  // in texts.
   QuickKeys keys;
-  for (const auto& p : Prefixes())
-    for (const auto& s : stems) {
-      // The stem's ㄼ or ㄾ is read ㄹ before the consonant: 넓고 [널꼬].
-      std::u16string spoken = s;
-      if (spoken.back() == getPat(u'ㄼ') || spoken.back() == getPat(u'ㄾ')) spoken.back() = getPat(u'ㄹ');
-      for (const auto& e : endings) {
-        const std::u16string tensed = Tensed(e);
-        if (tensed.empty()) continue;
-        // The suffix 기 (겨 when run together with 어) makes passive and
-        // causative verbs, which keep a plain ㄱ.
-        if (e.size() > 1 && e[0] == getFst(u'ㄱ') && (e[1] == getSnd(u'ㅣ') || e[1] == getSnd(u'ㅕ'))) continue;
-        list.add(u" " + p + s + e, u" " + p + spoken + tensed);
-        keys.add(list.pairs().back().find, p.size() + s.size());
-      }
-    }
-  keys.finish();
-  return QuickList(std::move(list), std::move(keys));
+};
+
+RpRTList BuildRpRTList(const Tables& t) {
+  RpRTList l;
+  std::vector<char16_t> stemLasts, endingFirsts;
+  for (const Row* r : t[0]->rows(3)) {
+    if ((*r)[2].empty()) continue;
+    const std::u16string s = FuncNew((*r)[2]);
+    // The stem's ㄼ or ㄾ is read ㄹ before the consonant: 넓고 [널꼬].
+    const bool rp = s.back() == getPat(u'ㄼ') || s.back() == getPat(u'ㄾ');
+    l.rows.addHead(s, rp ? getPat(u'ㄹ') : s.back());
+    stemLasts.push_back(s.back());
+  }
+  for (const auto& e : Entries(*t[1])) {
+    const std::u16string tensed = Tensed(e);
+    if (tensed.empty()) continue;
+    // The suffix 기 (겨 when run together with 어) makes passive and
+    // causative verbs, which keep a plain ㄱ.
+    if (e.size() > 1 && e[0] == getFst(u'ㄱ') && (e[1] == getSnd(u'ㅣ') || e[1] == getSnd(u'ㅕ'))) continue;
+    l.rows.addTail(e, tensed);
+    endingFirsts.push_back(e.front());
+  }
+  l.rows.finish();
+  l.keys = SeamKeys(std::move(stemLasts), std::move(endingFirsts));
+  return l;
 }
 
 }  // namespace
@@ -320,12 +310,11 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
     }
     return !SameText(output, input);
   }
-  const ReplaceList& list = nm.list;
   // Doubling the spaces and halving them again gives the input back.
   output.assign(u"  ");
   output += DoubleSpaces(input);
   output += u"  ";
-  if (!list.apply(output)) {
+  if (!nm.spaced.apply(output)) {
     output = input;
     return false;
   }
@@ -344,9 +333,9 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 // as it is.
 bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
-  static TableCache<QuickList> cache;
-  const QuickList& rows = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
-  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rows.keys.mayMatch(input)) {
+  static TableCache<RpRTList> cache;
+  const RpRTList& rp = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rp.keys.mayMatch(input)) {
     output = input;
     return false;
   }
@@ -360,7 +349,7 @@ bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
     if (next < text.size() && (text[next] == getFst(u'ㅇ') || text[next] == getFst(u'ㅎ'))) continue;
     text[next - 1] = getPat(u'ㅂ');
   }
-  rows.list.apply(text);
+  rp.rows.apply(text);
   TrimPadding(text);
   return !SameText(output, input);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "replace_list.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -61,6 +65,113 @@ TEST_F(LexicalTensificationTest, RFrequentReplacesWordWrittenTogetherWithForm) {
                                       {u"나갈데", u"나갈데"},  // 갈 is not at a word start
                                       {u" 갈데", u" 갈떼"},
                                   });
+}
+
+// The rows go form by form, and within a form word by word; each row sees
+// what the earlier ones wrote.
+TEST_F(LexicalTensificationTest, RFrequentRowsTakeTurnsFormByForm) {
+  // 할 + 갈수 comes before 갈 + 수, which then no longer finds its 갈수.
+  Table("NouonRFuture.txt", {u"1,hal,할", u"1,gal,갈"});
+  Table("NouonRFrequent.txt", {u"1,수,쑤", u"1,갈수,깔수"});
+  ExpectStep(func_NouonRFrequent, {{u"할갈수", u"할깔수"}, {u"갈수", u"갈쑤"}});
+  // 할 + 수 writes 할쑤록, which the later row 할 + 쑤록 reads; in the other
+  // order 할쑤록 is made after the row that would read it.
+  Table("NouonRFuture.txt", {u"1,hal,할"});
+  Table("NouonRFrequent.txt", {u"1,수,쑤", u"1,쑤록,쑤룩"});
+  ExpectStep(func_NouonRFrequent, {{u"할수록", u"할쑤룩"}});
+  Table("NouonRFrequent.txt", {u"1,쑤록,쑤룩", u"1,수,쑤"});
+  ExpectStep(func_NouonRFrequent, {{u"할수록", u"할쑤록"}, {u"할쑤록", u"할쑤룩"}});
+}
+
+// Random lists over a few syllables, where forms and words overlap, a form
+// ends another, and a tense word makes or breaks the find of a later row:
+// the step gives what every row spelt out and applied in turn gives.
+TEST_F(LexicalTensificationTest, RFrequentIsEveryFormBeforeEveryWordInTurn) {
+  std::mt19937 rng(7);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::u16string units = u"할갈을안못수쑤록데 ";
+  const auto word = [&](size_t most) {
+    std::u16string w(below(most + 1), u' ');
+    for (char16_t& c : w) c = units[below(units.size())];
+    return w;
+  };
+  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::u16string> forms, formRows, wordRows;
+    std::vector<Replacement> words;
+    for (size_t n = 1 + below(4); n-- > 0;) {
+      std::u16string f = (below(3) == 0 ? u" " : u"") + word(2);
+      formRows.push_back((below(8) ? u"1,x," : u"0,x,") + quoted(f));
+      if (formRows.back()[0] == u'1' && !f.empty()) forms.push_back(f);
+    }
+    for (size_t n = 1 + below(5); n-- > 0;) {
+      const std::u16string w = word(3), t = below(2) ? word(3) : u"쑤" + w.substr(w.empty() ? 0 : 1);
+      wordRows.push_back((below(8) ? u"1," : u"0,") + quoted(w) + u"," + quoted(t));
+      if (wordRows.back()[0] == u'1' && !w.empty()) words.push_back({w, t});
+    }
+    Table("NouonRFuture.txt", formRows);
+    Table("NouonRFrequent.txt", wordRows);
+    // The forms with a space are tried after 안, then after 못, then as they are.
+    std::vector<std::u16string> prefixes;
+    for (int pass = 0; pass < 3; ++pass)
+      for (const std::u16string& f : forms) {
+        if (f[0] != u' ') {
+          if (pass == 0) prefixes.push_back(f);
+        } else {
+          prefixes.push_back(std::u16string(pass == 0 ? u"안" : pass == 1 ? u"못" : u" ") + f.substr(1));
+        }
+      }
+    ReplaceList rows;
+    for (const std::u16string& x : prefixes)
+      for (const auto& [w, t] : words) rows.add(x + w, x + t);
+    for (int k = 0; k < 40; ++k) {
+      std::u16string text;
+      // Mostly short texts; some long enough to be worked on in pieces, with
+      // a unit that no row holds here and there.
+      const size_t pieces = k % 10 == 9 ? 400 : below(6);
+      for (size_t n = 0; n < pieces; ++n) {
+        switch (below(5)) {
+          case 0: text += forms.empty() ? u"." : forms[below(forms.size())]; break;
+          case 1: text += words.empty() ? u"." : words[below(words.size())].find; break;
+          case 2: text += below(2) ? u"안" : u"못"; break;
+          case 3: text += word(2); break;
+          default: text += below(4) ? u" " : u"."; break;
+        }
+      }
+      std::u16string expected = u" " + text;
+      rows.applyNaive(expected);
+      if (!expected.empty() && expected[0] == u' ') expected.erase(0, 1);
+      bool changed = false;
+      const std::u16string got = test::Run(func_NouonRFrequent, text, &changed);
+      ASSERT_EQ(test::U8(got), test::U8(expected)) << "round " << round << ", text [" << test::U8(text) << "]";
+      EXPECT_EQ(changed, got != text);
+    }
+  }
+}
+
+// Six hundred forms and 2,500 words make 1.5 million rows: kept as the lists
+// they come from, they take under a megabyte with the parsed lists; spelt
+// out, the rows took some 190 MB.
+TEST_F(LexicalTensificationTest, RFrequentMemoryFollowsTheListsNotTheirProduct) {
+  const auto syllable = [](int lead, int vowel, int tail) {
+    return std::u16string(1, static_cast<char16_t>(0xAC00 + lead * 588 + vowel * 28 + tail));
+  };
+  std::vector<std::u16string> forms, words;
+  for (int k = 0; k < 300; ++k) {
+    const std::u16string form = syllable(k % 19, k / 19, 8);  // 갈, " 깔을", 날, " 달을", ...
+    forms.push_back(k % 2 ? u"1,x,\" " + form + u"을\"" : u"1,x," + form);
+  }
+  for (int k = 0; k < 2500; ++k) {
+    const std::u16string rest = syllable(k % 19, k / 19 % 21, k / 399);
+    words.push_back(u"1," + syllable(9, k % 21, 0) + rest + u"," + syllable(10, k % 21, 0) + rest);
+  }
+  Table("NouonRFuture.txt", forms);
+  Table("NouonRFrequent.txt", words);
+  const std::optional<size_t> before = test::HeapInUse();
+  ExpectStep(func_NouonRFrequent,
+             {{u"갈사가", u"갈싸가"}, {u"못달을사가 안달을사 달을사가", u"못달을싸가 안달을사 달을싸가"}});
+  if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{16} << 20);
 }
 
 TEST_F(LexicalTensificationTest, RFrequentNeedsBothTables) {

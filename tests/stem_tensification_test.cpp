@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
+#include "notation.h"
+#include "replace_list.h"
+#include "rule_tables.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -7,6 +14,33 @@ namespace sorimal {
 namespace {
 
 using test::ExpectJamoStep;
+
+// The step run as the driver runs it: with the units of the text known, so
+// that its quick keys can tell it there is nothing to do.
+std::u16string RunWithUnits(StepFn step, const std::u16string& in) {
+  BeginTableCheck();
+  UnitSet units;
+  units.assign(&in);
+  const StepUnitsScope scope(in, units);
+  std::u16string out;
+  step(in, out);
+  return out;
+}
+
+std::u16string DoubleSpaces(const std::u16string& s) {
+  std::u16string d;
+  for (const char16_t c : s) d += c == u' ' ? u"  " : std::u16string(1, c);
+  return d;
+}
+
+// The ending with its first consonant tensed; empty unless it is ㄱ ㄷ ㅅ ㅈ.
+std::u16string Tensed(std::u16string e) {
+  const std::u16string plain = jamo(u"ㄱㄷㅅㅈ"), tense = jamo(u"ㄲㄸㅆㅉ");
+  const size_t k = e.empty() ? std::u16string::npos : plain.find(e[0]);
+  if (k == std::u16string::npos) return {};
+  e[0] = tense[k];
+  return e;
+}
 
 class StemTensification : public test::TableFolderTest {
  protected:
@@ -55,6 +89,120 @@ TEST_F(StemTensification, NMLaterRowSeesTensedWord) {
 TEST_F(StemTensification, NMStemWithSpace) {
   Table("NouonNMGokan.txt", {u"1,\"큰 신\",\"큰 신\"", u"1,앉,앉"});
   ExpectJamoStep(func_NouonNMGokan, {{u"큰 신고", u"큰 신꼬"}, {u"신고 앉고", u"신고 앉꼬"}, {u"큰  신고", u"큰  신고"}});
+}
+
+// The rows go prefix by prefix, then stem by stem. The stem 안 with 가 is
+// found in 안갋가 too, but only after 안 + 갋 + 가 has read it 안갈까: the
+// 가 it tenses is then the stem's.
+TEST_F(StemTensification, RpRTRowsTakeTurnsPrefixByPrefix) {
+  Table("NouonRpRTGokan.txt", {u"1,x,안", u"1,x,갋"});
+  Table("KTSCGobi.txt", {u"1,x,가"});
+  ExpectJamoStep(func_NouonRpRTGokan, {{u"안갋가", u"안깔까"}, {u"안가", u"안까"}});
+}
+
+// Random stems and endings made of a few syllables, so that a stem is
+// another stem with a tensed syllable after it (나 and 나까), begins like a
+// prefix, or has a space inside; stems in ㄼ or not, endings in 기 and ones
+// that are never tensed. Texts are made of their pieces. Each step gives what
+// its rows, every prefix, stem and ending spelt out and applied in turn,
+// give.
+TEST_F(StemTensification, RowsAreEveryPrefixStemAndEndingInTurn) {
+  std::mt19937 rng(11);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const auto pieces = [&](const std::vector<std::u16string_view>& from, size_t most) {
+    std::u16string w;
+    for (size_t k = 1 + below(most); k-- > 0;) w += jamo(from[below(from.size())]);
+    return w;
+  };
+  const std::vector<std::u16string> prefixes = {FuncNew(u"안"), FuncNew(u"못"), u""};
+  const std::u16string balp = FuncNew(u"밟");
+  const auto quoted = [](const std::u16string& f) { return u"1,x,\"" + f + u"\""; };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::u16string> stems, endings, stemRows, endingRows;
+    const bool spaces = round % 2;
+    for (size_t n = 1 + below(4); n-- > 0;) {
+      stems.push_back(spaces ? pieces({u"ㄴㅏ", u"ㄲㅏ", u"ㅇㅏ-ㄴ", u"ㄱㅏ-ㄼ", u"ㄴㅏ-ㄾ", u" "}, 2)
+                             : pieces({u"ㄴㅏ", u"ㄲㅏ", u"ㅇㅏ-ㄴ", u"ㄱㅏ-ㄼ", u"ㄴㅏ-ㄾ"}, 2));
+      stemRows.push_back(quoted(stems.back()));
+    }
+    for (size_t n = 1 + below(4); n-- > 0;) {
+      const std::u16string first = pieces({u"ㄱㅏ", u"ㄱㅏ", u"ㄷㅏ", u"ㄱㅣ", u"ㄴㅏ"}, 1);
+      const std::u16string rest =
+          spaces ? pieces({u"ㄱㅏ", u"ㄷㅏ", u"ㄲㅏ", u" "}, 2) : pieces({u"ㄱㅏ", u"ㄷㅏ", u"ㄲㅏ"}, 2);
+      endings.push_back(below(2) ? first : first + rest);
+      endingRows.push_back(quoted(endings.back()));
+    }
+    Table("NouonRpRTGokan.txt", stemRows);
+    Table("NouonNMGokan.txt", stemRows);
+    Table("KTSCGobi.txt", endingRows);
+    ReplaceList rp, nm;
+    for (const std::u16string& p : prefixes)
+      for (const std::u16string& s : stems) {
+        std::u16string spoken = s;
+        if (spoken.back() == jamo(u"-ㄼ")[0] || spoken.back() == jamo(u"-ㄾ")[0]) spoken.back() = jamo(u"-ㄹ")[0];
+        for (const std::u16string& e : endings) {
+          const std::u16string tensed = Tensed(e);
+          if (tensed.empty()) continue;
+          nm.add(u" " + DoubleSpaces(p + s + e) + u" ", u" " + DoubleSpaces(p + s + tensed) + u" ");
+          if (e.size() < 2 || e[0] != jamo(u"ㄱ")[0] || (e[1] != jamo(u"ㅣ")[0] && e[1] != jamo(u"ㅕ")[0]))
+            rp.add(u" " + p + s + e, u" " + p + spoken + tensed);
+        }
+      }
+    for (int k = 0; k < 40; ++k) {
+      std::u16string text;
+      // Some texts long enough to be worked on in pieces.
+      for (size_t n = k % 10 == 9 ? 300 : below(7); n-- > 0;) {
+        switch (below(6)) {
+          case 0: text += prefixes[below(3)]; break;
+          case 1: text += stems[below(stems.size())]; break;
+          case 2: text += endings[below(endings.size())]; break;
+          case 3: text += Tensed(endings[below(endings.size())]); break;
+          case 4: text += pieces({u"ㅂㅏ-ㄼ", u"ㅇㅏ", u"ㅎㅏ", u".", u"-ㄹ"}, 1); break;
+          default: text += u" "; break;
+        }
+      }
+      std::u16string expectRp = u" " + text + u" ";
+      for (size_t at = expectRp.find(balp); at != std::u16string::npos; at = expectRp.find(balp, at + 3)) {
+        if (at + 3 < expectRp.size() && (expectRp[at + 3] == jamo(u"ㅇ")[0] || expectRp[at + 3] == jamo(u"ㅎ")[0]))
+          continue;
+        expectRp[at + 2] = jamo(u"-ㅂ")[0];
+      }
+      rp.applyNaive(expectRp);
+      TrimPadding(expectRp);
+      std::u16string expectNm = u"  " + DoubleSpaces(text) + u"  ";
+      nm.applyNaive(expectNm);
+      ReplaceStr(expectNm, u"  ", u" ");
+      TrimPadding(expectNm);
+      const std::string where = "round " + std::to_string(round) + ", text [" + test::U8(FuncOne(text)) + "]";
+      EXPECT_EQ(test::U8(test::Run(func_NouonRpRTGokan, text)), test::U8(expectRp)) << where;
+      EXPECT_EQ(test::U8(RunWithUnits(func_NouonRpRTGokan, text)), test::U8(expectRp)) << where;
+      EXPECT_EQ(test::U8(test::Run(func_NouonNMGokan, text)), test::U8(expectNm)) << where;
+      ASSERT_EQ(test::U8(RunWithUnits(func_NouonNMGokan, text)), test::U8(expectNm)) << where;
+    }
+  }
+}
+
+// 3,000 stems and 60 endings make half a million rows for each step (the
+// [n]/[m] list has a stem with a space, so its rows are applied as a list):
+// kept as the lists they come from, they take under two megabytes with the
+// parsed lists; spelt out, the rows took some 250 MB.
+TEST_F(StemTensification, MemoryFollowsTheListsNotTheirProduct) {
+  const auto syllable = [](int lead, int vowel, int tail) {
+    return std::u16string(1, static_cast<char16_t>(0xAC00 + lead * 588 + vowel * 28 + tail));
+  };
+  std::vector<std::u16string> stems = {u"1,x,\"큰 신\""}, endings;
+  for (int k = 0; k < 3000; ++k)  // one syllable in ㄼ or ㄾ (갋, 낣, ...), two from the 799th on
+    stems.push_back(u"1,x," + (k < 798 ? u"" : syllable(k / 798, 0, 0)) +
+                    syllable(k % 19, k / 19 % 21, k / 399 % 2 ? 13 : 11));
+  for (int k = 0; k < 60; ++k) endings.push_back(u"1,x," + syllable(std::array{0, 3, 9, 12}[k % 4], k / 4, 0));
+  Table("NouonRpRTGokan.txt", stems);
+  Table("NouonNMGokan.txt", stems);
+  Table("KTSCGobi.txt", endings);
+  const std::optional<size_t> before = test::HeapInUse();
+  ExpectJamoStep(func_NouonRpRTGokan, {{u"갋다", u"갈따"}, {u"안갋다 큰 신다", u"안갈따 큰 신따"}});
+  ExpectJamoStep(func_NouonNMGokan, {{u"갋다", u"갋따"}, {u"안갋다 큰 신다", u"안갋따 큰 신따"}});
+  if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{16} << 20);
 }
 
 TEST_F(StemTensification, MissingListsChangeNothing) {

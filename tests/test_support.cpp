@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <random>
 
@@ -74,6 +77,26 @@ void ExpectCases(StepFn step, const std::vector<StepCase>& cases, bool jamo, con
 }
 
 }  // namespace
+
+// A sanitizer's allocator keeps its own books, which the C library does not
+// see.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define SORIMAL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SORIMAL_OWN_ALLOCATOR 1
+#endif
+
+std::optional<size_t> HeapInUse() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(SORIMAL_OWN_ALLOCATOR)
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;  // small blocks in use and blocks mapped on their own
+#else
+  return std::nullopt;
+#endif
+}
 
 void ExpectStep(StepFn step, const std::vector<StepCase>& cases, const char* file, int line) {
   ExpectCases(step, cases, false, file, line);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ void ExpectStep(StepFn step, const std::vector<StepCase>& cases,
 // text (see RunJamo).
 void ExpectJamoStep(StepFn step, const std::vector<StepCase>& cases,
                     const char* file = __builtin_FILE(), int line = __builtin_LINE());
+
+// The bytes the program has taken from the heap and not given back, where the
+// C library tells (glibc 2.33 and later); nullopt elsewhere.
+std::optional<size_t> HeapInUse();
 
 // A test with its own, at first empty, folder of word lists in place of the
 // shipped ones.

@@ -1,0 +1,219 @@
+#include "joined_list.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "notation.h"
+
+namespace sorimal {
+
+namespace {
+
+// Texts longer than twice this are worked on in pieces (see applyChunked),
+// of the same size as a ReplaceList takes them.
+constexpr size_t kPieceSize = 256;
+
+void setBit(std::vector<uint64_t>& bits, char16_t c) { bits[c >> 6] |= uint64_t(1) << (c & 63); }
+
+void addSize(std::vector<size_t>& sizes, size_t size) {
+  if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+}
+
+}  // namespace
+
+uint64_t WordHash(std::u16string_view w) {
+  uint64_t h = 14695981039346656037u;
+  for (const char16_t c : w) h = (h ^ c) * 1099511628211u;
+  // FNV leaves the high bits, which the index keeps as its check, poorly
+  // mixed for short words: fold the low bits in.
+  return h ^ (h << 29);
+}
+
+void JoinedList::addHead(std::u16string_view head, char16_t lastRep) {
+  heads_.add(head);
+  headLastReps_.push_back(lastRep);
+}
+
+void JoinedList::addTail(std::u16string_view tail, std::u16string_view rep) {
+  tails_.add(tail);
+  tailReps_.add(rep);
+}
+
+void JoinedList::finish() {
+  headLasts_.assign(65536 / 64, 0);
+  tailFirsts_.assign(65536 / 64, 0);
+  units_.assign(65536 / 64, 0);
+  headSizes_.clear();
+  tailSizes_.clear();
+  if (rows() == 0) return;
+  for (const char16_t c : lead_) setBit(units_, c);
+  for (const std::u16string& p : prefixes_) {
+    for (const char16_t c : p) setBit(units_, c);
+    maxPrefix_ = std::max(maxPrefix_, p.size());
+  }
+  size_t maxHead = 0, maxTail = 0;
+  for (size_t k = 0; k < heads_.size(); ++k) {
+    const std::u16string_view h = heads_[k];
+    for (const char16_t c : h) setBit(units_, c);
+    setBit(headLasts_, h.back());
+    addSize(headSizes_, h.size());
+    maxHead = std::max(maxHead, h.size());
+  }
+  for (size_t k = 0; k < tails_.size(); ++k) {
+    const std::u16string_view t = tails_[k];
+    for (const char16_t c : t) setBit(units_, c);
+    setBit(tailFirsts_, t.front());
+    addSize(tailSizes_, t.size());
+    maxTail = std::max(maxTail, t.size());
+  }
+  std::sort(headSizes_.begin(), headSizes_.end());
+  std::sort(tailSizes_.begin(), tailSizes_.end());
+  maxLen_ = lead_.size() + maxPrefix_ + maxHead + maxTail;
+  headIndex_ = StringIndex(heads_);
+  tailIndex_ = StringIndex(tails_);
+}
+
+void JoinedList::spell(uint64_t r, std::u16string& find, std::u16string& rep) const {
+  const uint64_t t = r % tails_.size(), ph = r / tails_.size();
+  const uint64_t h = ph % heads_.size(), p = ph / heads_.size();
+  find.assign(lead_);
+  find += prefixes_[p];
+  find += heads_[h];
+  rep.assign(find);
+  rep.back() = headLastReps_[h];
+  find += tails_[t];
+  rep += tailReps_[t];
+}
+
+// Calls found(r) for every row r >= firstRow whose find occurs in
+// text[from, to), possibly more than once per row. A find is cut at the seam
+// between its head and its tail: wherever the unit before a seam ends a head
+// and the one after it begins a tail (few places in a text), the tails
+// beginning there and the heads ending there are looked up by their sizes,
+// and each head is checked for a prefix and the lead before it.
+template <class Found>
+void JoinedList::scan(const std::u16string& text, size_t from, size_t to, uint64_t firstRow, Found&& found) const {
+  thread_local std::vector<uint32_t> tails;
+  const std::u16string_view s(text);
+  const size_t lead = lead_.size();
+  for (size_t q = from + 1; q < to; ++q) {
+    if (!has(tailFirsts_, s[q]) || !has(headLasts_, s[q - 1])) continue;
+    tails.clear();
+    for (const size_t size : tailSizes_) {
+      if (size > to - q) break;
+      tailIndex_.each(tails_, s.substr(q, size), [&](uint32_t t) { tails.push_back(t); });
+    }
+    if (tails.empty()) continue;
+    for (const size_t size : headSizes_) {
+      if (size + lead > q - from) break;
+      const size_t at = q - size;  // where the head begins
+      headIndex_.each(heads_, s.substr(at, size), [&](uint32_t h) {
+        for (size_t p = 0; p < prefixes_.size(); ++p) {
+          const std::u16string& x = prefixes_[p];
+          if (x.size() + lead > at - from) continue;
+          const size_t start = at - x.size() - lead;
+          if (s.compare(start, lead, lead_) != 0 || s.compare(start + lead, x.size(), x) != 0) continue;
+          const uint64_t base = (uint64_t(p) * heads_.size() + h) * tails_.size();
+          for (const uint32_t t : tails)
+            if (base + t >= firstRow) found(base + t);
+        }
+      });
+    }
+  }
+}
+
+bool JoinedList::apply(std::u16string& text) const {
+  if (rows() == 0 || text.empty()) return false;
+  if (rows() == 1) {
+    std::u16string find, rep;
+    spell(0, find, rep);
+    return ReplaceAll(text, find, rep);
+  }
+  return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
+}
+
+// The rows that matter are those whose find occurs in the text when the
+// row's turn comes. One scan finds the rows present at the start; a row that
+// changed the text can only have made new occurrences where it wrote, so the
+// text is scanned again only around its replacements, and only for the
+// later rows. Rows are taken in order from a min-heap, and each is applied
+// with ReplaceAll itself, so the result is that of applying them one by one.
+bool JoinedList::applyPiece(std::u16string& text, size_t reserved) const {
+  // Kept from call to call (applyPiece does not call itself). A row may be
+  // pushed more than once; its copies come off the heap one after another,
+  // since a row pushes only later rows, and all but the first are passed
+  // over.
+  thread_local std::vector<uint64_t> heap;
+  thread_local std::vector<size_t> starts;
+  thread_local std::u16string find, rep;
+  heap.clear();
+  scan(text, 0, text.size(), 0, [&](uint64_t r) { heap.push_back(r); });
+  std::make_heap(heap.begin(), heap.end(), std::greater<>());
+  const auto push = [&](uint64_t r) {
+    heap.push_back(r);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+  };
+
+  bool any = false, first = true;
+  uint64_t last = 0;
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    const uint64_t r = heap.back();
+    heap.pop_back();
+    if (!first && r == last) continue;
+    first = false;
+    last = r;
+    spell(r, find, rep);
+    starts.clear();
+    if (!ReplaceAllAt(text, find, rep, &starts, reserved)) continue;
+    any = true;
+    if (r + 1 == rows()) break;
+
+    // A new occurrence overlaps an inserted replacement (or, for an empty
+    // one, spans the place where the find was cut out), so it lies within
+    // maxLen - 1 units of it on either side.
+    const size_t reach = maxLen_ - 1;
+    size_t winFrom = 0, winTo = 0;
+    bool open = false;
+    for (const size_t at : starts) {
+      const size_t from = at > reach ? at - reach : 0;
+      const size_t to = std::min(text.size(), at + rep.size() + reach);
+      if (open && from <= winTo) {
+        winTo = std::max(winTo, to);
+        continue;
+      }
+      if (open) scan(text, winFrom, winTo, r + 1, push);
+      winFrom = from;
+      winTo = to;
+      open = true;
+    }
+    if (open) scan(text, winFrom, winTo, r + 1, push);
+  }
+  return any;
+}
+
+// A code unit that is in no row's find can never be part of an occurrence,
+// and no row can remove it, so the text falls apart at such a unit into
+// pieces that the rows rewrite independently of each other. Working piece by
+// piece keeps a long text linear in its length.
+bool JoinedList::applyChunked(std::u16string& text) const {
+  std::u16string out;
+  out.reserve(text.size());
+  bool any = false;
+  size_t pos = 0;
+  const size_t n = text.size();
+  std::u16string piece;
+  while (pos < n) {
+    size_t end = std::min(n, pos + kPieceSize);
+    while (end < n && inRows(text[end])) ++end;
+    piece.assign(text, pos, end - pos);
+    any |= applyPiece(piece, out.size() + (n - end));
+    out += piece;
+    if (end < n) out.push_back(text[end]);
+    pos = end + 1;
+  }
+  text.swap(out);
+  return any;
+}
+
+}  // namespace sorimal
