@@ -4,14 +4,13 @@
 #include <functional>
 
 #include "notation.h"
+#include "replace_list.h"
 
 namespace sorimal {
 
 namespace {
 
-// Texts longer than twice this are worked on in pieces (see applyChunked),
-// of the same size as a ReplaceList takes them.
-constexpr size_t kPieceSize = 256;
+constexpr size_t kPieceSize = kReplacePieceSize;
 
 void setBit(std::vector<uint64_t>& bits, char16_t c) { bits[c >> 6] |= uint64_t(1) << (c & 63); }
 

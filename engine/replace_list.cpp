@@ -12,8 +12,7 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-// Texts longer than this are worked on in pieces (see applyChunked).
-constexpr size_t kPieceSize = 256;
+constexpr size_t kPieceSize = kReplacePieceSize;
 
 // Per-thread marks, kept from call to call: a new call or scan only bumps a
 // counter instead of clearing them.

@@ -22,6 +22,11 @@
 
 namespace sorimal {
 
+// Texts longer than twice this are worked on in pieces of this size by the
+// lists that apply their rows in turn (ReplaceList, JoinedList): where a text
+// grows too long, both stop at the same point.
+inline constexpr size_t kReplacePieceSize = 256;
+
 struct Replacement {
   std::u16string find;
   std::u16string rep;
