@@ -565,6 +565,8 @@ void UMainFrm::Report() {
   StepName = lastGood_->names;
   StepStr = lastGood_->texts;
   StepFlg = lastGood_->flags;
+  // The window's conversions keep every step's text (StepCopyFlg).
+  StepAsBefore.fill(false);
   struct Flags {
     bool standard = HyojunFlg, strong = HFstMuonFlg;
     ~Flags() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace sorimal {
 namespace {
@@ -9,6 +10,10 @@ namespace {
 constexpr char16_t N = 0;  // matches no text
 
 void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAsTail) {
+  // s1 read from out itself would move when out grows: it is copied first.
+  const std::less<const char16_t*> before;
+  if (!s1.empty() && !before(s1.data(), out.data()) && before(s1.data(), out.data() + out.size()))
+    return appendDecomposed(out, std::u16string(s1), compatAsTail);
   // Written through a pointer into the largest size it can need (three jamo
   // a syllable), cut to size at the end.
   const size_t start = out.size();

@@ -94,7 +94,10 @@ std::u16string jamo(std::u16string_view shorthand);
 
 // Replaces every occurrence of sub in s1 by rep, left to right; text inserted
 // by a replacement is never searched again, and an empty sub changes nothing.
-// One linear pass.
+// One linear pass. The new text is made in a buffer of the thread and
+// exchanged with s1's, so neither sub nor rep may point into s1, and no view
+// into s1 is valid after the call (this holds for ReplaceAll and ReplaceAllAt
+// too).
 void ReplaceStr(std::u16string& s1, std::u16string_view sub, std::u16string_view rep);
 
 // The largest text a replacement may produce (code units); beyond it the

@@ -80,6 +80,16 @@ TEST(Notation, CompositionLeavesIncompleteGroupsAsJamo) {
   EXPECT_EQ(Hex(GetKumiHan(u'각')), Hex(u"\u1100\u1161\u11A8"));
 }
 
+// Decomposing part of the very text it is appended to: the text grows while it
+// is read.
+TEST(Notation, AppendFuncNewReadsItsOwnOutput) {
+  std::u16string j = u"가각값 abc";
+  for (int i = 0; i < 6; ++i) j += j;
+  const std::u16string before = j;
+  AppendFuncNew(j, std::u16string_view(j).substr(3));
+  EXPECT_EQ(j, before + FuncNew(before.substr(3)));
+}
+
 TEST(Notation, FuncNewPatWritesCompatibilityConsonantsAsTrailing) {
   EXPECT_EQ(Hex(FuncNewPat(u"ㅋㅋ")), "11BF 11BF");
   EXPECT_EQ(Hex(FuncNewPat(u"각ㄱ")), "1100 1161 11A8 11A8");
