@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -50,6 +51,33 @@ TEST(NouonMain, LeavesOtherFinalsAndBoundariesAlone) {
       {u"학나", u"학나"},
       {u"", u""},
   });
+}
+
+// ㅎ + ㅅ is ㅆ. Everyday speech closes the syllable on [t] (놓소 [녿쏘]); the
+// standard writes nothing of the ㅎ (놓소 [노쏘]). Every other pair, ㅎ before
+// the other initials and every other final before ㅅ, reads alike in both.
+TEST(NouonMain, FinalHBeforeSByMode) {
+  const struct {
+    const char16_t* in;
+    const char16_t *everyday, *standard;
+  } cases[] = {
+      {u"놓소", u"녿쏘", u"노쏘"},
+      {u"좋습니다", u"졷씁니다", u"조씁니다"},
+      {u"닿소 놓소", u"닫쏘 녿쏘", u"다쏘 노쏘"},
+      {u"옷소매", u"옫쏘매", u"옫쏘매"},      // ㅅ final: [t] in both
+      {u"낫습니다", u"낟씁니다", u"낟씁니다"},
+      {u"놓지", u"녿찌", u"녿찌"},            // ㅎ + ㅈ is aspiration's, before this step
+      {u"히읗 소리", u"히읗 소리", u"히읗 소리"},  // a space between
+  };
+  for (bool standard : {false, true}) {
+    HyojunFlg = standard;
+    SCOPED_TRACE(standard ? "standard" : "everyday");
+    for (const auto& c : cases) {
+      const std::u16string want = standard ? c.standard : c.everyday;
+      EXPECT_EQ(test::U8(test::RunJamo(func_NouonMain, c.in)), test::U8(want)) << test::U8(c.in);
+    }
+  }
+  HyojunFlg = false;
 }
 
 }  // namespace

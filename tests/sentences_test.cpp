@@ -163,5 +163,41 @@ TEST_F(SentenceTest, WordsNextToAJoin) {
       });
 }
 
+// Stems in ㅎ before -습니다, -습니까, -소: ㅎ and ㅅ are read ㅆ. Everyday speech
+// closes the syllable on [t] (좋습니다 [졷씀니다]); the standard pronunciation
+// writes nothing of the ㅎ (좋습니다 [조씀니다]). ㄶ and ㅀ keep their ㄴ, ㄹ in
+// both; an ㅅ final and a noun before 소 keep their [t].
+TEST_F(SentenceTest, StemsInHBeforeSInBothModes) {
+  const struct {
+    const char16_t* in;
+    const char *everyday, *standard;
+  } cases[] = {
+      {u"정말 좋습니다.", "정말 졷씀니다.", "정말 조씀니다."},
+      {u"책을 책상 위에 놓습니다.", "채글 책쌍 위에 녿씀니다.", "채글 책쌍 위에 노씀니다."},
+      {u"손이 천장에 닿소?", "소니 천장에 닫쏘?", "소니 천장에 다쏘?"},
+      {u"그 사람이 좋소.", "그 사라미 졷쏘.", "그 사라미 조쏘."},
+      {u"네, 그렇습니다.", "네, 그럳씀니다.", "네, 그러씀니다."},
+      {u"요즘 어떻습니까?", "요즘 어떧씀니까?", "요즘 어떠씀니까?"},
+      {u"사과가 빨갛습니다.", "사과가 빨갇씀니다.", "사과가 빨가씀니다."},
+      {u"고양이가 새끼를 낳습니다.", "고양이가 새끼를 낟씀니다.", "고양이가 새끼를 나씀니다."},
+      {u"벽돌을 쌓습니다.", "벽또를 싿씀니다.", "벽또를 싸씀니다."},
+      {u"사람이 많습니다.", "사라미 만씀니다.", "사라미 만씀니다."},
+      {u"저는 싫습니다.", "저는 실씀니다.", "저는 실씀니다."},
+      {u"감기가 다 낫습니다.", "감기가 다 낟씀니다.", "감기가 다 낟씀니다."},
+      {u"아이가 웃습니다.", "아이가 욷씀니다.", "아이가 욷씀니다."},
+      {u"옷소매가 짧습니다.", "옫쏘매가 짤씀니다.", "옫쏘매가 짤씀니다."},
+  };
+  for (bool standard : {false, true}) {
+    HyojunFlg = standard;
+    for (const auto& c : cases) {
+      std::u16string mid, sorih, ipa, kana;
+      GetPronun(true, c.in, mid, sorih, ipa, kana);
+      EXPECT_EQ(U8(sorih), standard ? c.standard : c.everyday)
+          << "input: " << U8(c.in) << (standard ? " (standard)" : " (everyday)");
+    }
+  }
+  HyojunFlg = false;
+}
+
 }  // namespace
 }  // namespace sorimal

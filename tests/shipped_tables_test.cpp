@@ -240,6 +240,9 @@ TEST(ShippedReadings, TensificationFamiliesAndTheirNeighbours) {
       {u"분기점", "분기쩜"},
       {u"장난감", "장난깜"},
       {u"출근길", "출근낄"},
+      {u"안방", "안빵"},
+      {u"골방", "골빵"},
+      {u"말실수", "말실쑤"},  // 말 + 실수: the 수 is tense, not the 실
       // the neighbours those rows must leave alone
       {u"경제성장", "경제성장"},
       {u"방문자", "방문자"},
@@ -253,6 +256,16 @@ TEST(ShippedReadings, TensificationFamiliesAndTheirNeighbours) {
       {u"눈가림", "눈가림"},
       {u"두들길", "두들길"},
       {u"사창가", "사창가"},
+      {u"노래방", "노래방"},  // the rooms and shops named -방 are plain
+      {u"찜질방", "찜질방"},
+      {u"잔돈", "잔돈"},
+      {u"반달", "반달"},
+      {u"현장점검", "현장점검"},  // 현장 + 점검, not 현장점 + 검
+      {u"시장점유율", "시장저뮤율"},
+      {u"유가증권", "유가증꿘"},
+      {u"회사를 인수했다", "회사를 인수핻따"},  // 引受, not 因數
+      {u"강권하다", "강궈나다"},
+      {u"아이과자", "아이과자"},
       // future forms: a noun with a particle, a ㄹ-stem with -거나, a loanword, 割據
       {u"여부를 지정합니다", "여부를 지정함니다"},
       {u"레이아웃을 삭제합니다", "레이아우슬 삭쩨함니다"},
