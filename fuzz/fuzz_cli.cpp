@@ -9,8 +9,7 @@
 //   JSON object whose "input" does, or the field asked for; --trace adds 43
 //   rows #0 to #42 of four fields each;
 // - the report, when asked for, is a UTF-16LE page that ends with </html>.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,11 +52,13 @@ Mode modeOf(uint8_t a, uint8_t b) {
   return m;
 }
 
+// The options, with the size of the TEXT argument in place of its bytes.
 std::string describe(const std::vector<std::string>& args) {
   std::string s;
-  for (const auto& a : args) {
-    if (&a == &args.back() && a.size() > 40) return s + "TEXT(" + std::to_string(a.size()) + " bytes)";
-    s += a + " ";
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (k) s += ' ';
+    s += args[k];
+    if (args[k] == "--" && k + 1 < args.size()) return s + " TEXT(" + std::to_string(args[k + 1].size()) + " bytes)";
   }
   return s;
 }
