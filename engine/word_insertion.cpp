@@ -1,12 +1,13 @@
 // Whole words and phrases rewritten from word lists on composed syllables,
-// before the sound-driven rules of the jamo cascade see them: native numerals
-// before counters, ㄴ insertion, ㄴ + ㄹ that does not liquidize, and
-// tensification in native compounds.
+// before the sound-driven rules of the jamo cascade see them: numbers read
+// out (native numerals before counters), ㄴ insertion, ㄴ + ㄹ that does not
+// liquidize, and tensification in native compounds.
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
 #include "notation.h"
+#include "numerals.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -26,12 +27,19 @@ constexpr std::u16string_view kHour = u"시";
 
 }  // namespace
 
+// Numbers written in digits are read out here, before any sound change, so
+// that ㄴ insertion, nasalization and tensification treat them as words
+// (16일 십육일 [심뉴길], 100만 백만 [뱅만]).
+//
 // Before counters a number is read with a native numeral: 1시 is 한시
-// (one o'clock), not 일시. Rows with flag 2 are hour readings: they are tried
-// first before 시, written together or with one space (1 시 also gives 한시),
-// and then, like the rows with flag 1, anywhere in the text. Row order decides
-// overlaps: once a short form is replaced, a longer form containing it listed
-// later is never found.
+// (one o'clock), not 일시. The list gives these readings. Rows with flag 2
+// are hour readings: they are tried first before 시, written together or with
+// one space (1 시 also gives 한시), and then, like the rows with flag 1,
+// anywhere in the text. Row order decides overlaps: once a short form is
+// replaced, a longer form containing it listed later is never found. Every
+// number the list leaves is then read in Sino-Korean (2026년 이천이십육년,
+// 30분 삼십분), the list being asked again where a number stands inside a word
+// or ends a range (오후3시 오후세시, 3~4개 세~네개); see numerals.h.
 bool func_KoyuSusi(const std::u16string& input, std::u16string& output) {
   static TableCache<ReplaceList> cache;
   const ReplaceList& list = cache.get({&KoyuSusiFile}, [](const auto& t) {
@@ -44,7 +52,11 @@ bool func_KoyuSusi(const std::u16string& input, std::u16string& output) {
     for (Replacement& p : RowPairs(*t[0], {u"1", u"2"})) pairs.push_back(std::move(p));
     return ReplaceList(std::move(pairs));
   });
-  return ApplyRulePadded(list, input, output);
+  const bool listed = ApplyRulePadded(list, input, output);
+  thread_local std::u16string read;
+  if (!ReadNumbers(listed ? output : input, read, list)) return listed;
+  output.swap(read);
+  return !SameText(output, input);
 }
 
 // ㄴ is inserted between the parts of a compound when the first ends in a

@@ -76,7 +76,7 @@ TEST_F(CascadeTest, SentenceMarksEndAWord) {
       {u"신고、않습니다。", "신꼬、안씀니다。"},  // full-width marks
       {u"값이～신고·값이；", "갑씨～신꼬·갑씨；"},
       {u"국.물 밥,먹다", "국.물 밥,먹따"},       // no sound change crosses a mark
-      {u"3.5 값이", "3.5 갑씨"},
+      {u"3.5 값이", "삼저모 갑씨"},              // a decimal point is read, 삼점오
   };
   for (const auto& c : kCases) EXPECT_EQ(U8(Reading(c.in)), c.reading) << U8(c.in);
   // A line ending in a mark reads as the line without it, followed by the mark.

@@ -154,8 +154,9 @@ TEST_F(DriverTest, NoncharactersInTheInputBecomeReplacementCharacters) {
 }
 
 TEST_F(DriverTest, SentenceMarksComeBackAsTypedInEveryStep) {
-  // Nothing to change: every step shows the text as the user typed it.
-  const std::u16string in = u"가. 나,다!  (라)… 마。바、사 ~아·자 \"차\"? 3.14, e.g. 카：타；파！？하．";
+  // Nothing to change: every step shows the text as the user typed it (the
+  // digits of v3.14 are a name, not a number to read out).
+  const std::u16string in = u"가. 나,다!  (라)… 마。바、사 ~아·자 \"차\"? v3.14, e.g. 카：타；파！？하．";
   const Conversion c = Convert(in);
   for (int k = 0; k < kStepCount; ++k) {
     if (k == 41) continue;  // the voicing markup
@@ -176,7 +177,7 @@ TEST_F(DriverTest, SentenceMarksComeBackAsTypedInEveryStep) {
 
 TEST_F(DriverTest, LatinAndNumbersWithMarksPassUnchanged) {
   const std::u16string cases[] = {
-      u"3.14", u"e.g., v1.2", u"%s: %d; 1,000.5", u"http://x.y/a?b=1;c~d", u"a·b 1~2 ...",
+      u"pi 3.14", u"e.g., v1.2", u"%s: %d; 1,000.5", u"http://x.y/a?b=1;c~d", u"a·b 1~2 ...",
       u"\u02C8 a \u02CC \u01C1 \u01C0 \u2036 \u2033 \u2035 \u2032 \u2045 \u2046",  // look like placeholders
   };
   for (const auto& in : cases) {

@@ -34,7 +34,8 @@ void ExpectReadings(const std::vector<SentenceCase>& cases, int line = __builtin
   for (const auto& c : cases) {
     std::u16string mid, sorih, ipa, kana;
     GetPronun(true, c.in, mid, sorih, ipa, kana);
-    EXPECT_EQ(U8(sorih), c.reading) << "input: " << U8(c.in) << " (case table at line " << line << ")";
+    EXPECT_EQ(U8(sorih), c.reading) << "input: " << U8(c.in) << " (case table at line " << line << ")"
+                                    << (HyojunFlg ? " in the standard mode" : "");
   }
 }
 
@@ -197,6 +198,55 @@ TEST_F(SentenceTest, StemsInHBeforeSInBothModes) {
     }
   }
   HyojunFlg = false;
+}
+
+// Numbers as learners paste them: dates, times, prices, ages, counts, phone
+// numbers, percentages, ordinals, decimals. They are read out first, so the
+// sound changes reach them like any word: 십육일 [심뉴길], 백만 [뱅만],
+// 육십 [육씹], 삼십분 [삼십뿐], 아홉시 [아홉씨]. Names and codes keep their
+// digits.
+TEST_F(SentenceTest, Numbers) {
+  ExpectReadings(
+      {
+          {u"2026년 1월 1일에 만나요.", "이처니심늉년 이뤌 이리레 만나요."},
+          {u"생일은 6월 16일이에요.", "생이른 유월 심뉴기리에요."},
+          {u"10월 9일은 한글날입니다.", "시월 구이른 한글라림니다."},
+          {u"2026. 3. 15.(일)", "이처니심늉년 사뭘 시보일.(일)"},
+          {u"1990년에 태어났어요.", "천구백꾸심녀네 태어나써요."},
+          {u"회의는 오후 3시 30분에 시작합니다.", "회이는 오후 세시 삼십뿌네 시자캄니다."},
+          {u"2시 2분에 만나요.", "두시 이부네 만나요."},
+          {u"지금 9:30이에요.", "지금 아홉씨 삼십뿌니에요."},
+          {u"기차는 07:05에 출발해요.", "기차는 일곱씨 오부네 출발해요."},
+          {u"3시간 동안 기다렸어요.", "세시간 동안 기다려써요."},
+          {u"이 사과는 1,000원이에요.", "이 사과는 처눠니에요."},
+          {u"입장료는 15,000원이에요.", "입짱뇨는 마노처눠니에요."},
+          {u"1만 원이에요.", "만 워니에요."},
+          {u"인구는 100만 명이에요.", "인구는 뱅만 명이에요."},
+          {u"예산은 1억 원입니다.", "예사는 이럭 워님니다."},
+          {u"저는 20살이에요.", "저는 스무사리에요."},
+          {u"학생이 25명 있어요.", "학쌩이 스물다선명 이써요."},
+          {u"사과 3개와 배 5개를 샀어요.", "사과 세개와 배 다섣깨를 사써요."},
+          {u"3~4개 주세요.", "세~네개 주세요."},
+          {u"책 100권을 읽었어요.", "책 백꿔늘 일거써요."},
+          {u"서울은 02-123-4567입니다.", "서우른 공이 이리삼 사오육치림니다."},
+          {u"정답률은 60%예요.", "정담뉴른 육씹퍼센트예요."},
+          {u"성공률이 3.5% 올랐어요.", "성공뉴리 삼저모퍼센트 올라써요."},
+          {u"제1과를 공부합시다.", "제일과를 공부합씨다."},
+          {u"온도는 -5도예요.", "온도는 마이너스오도예요."},
+          {u"v1.2를 설치하세요.", "v1.2를 설치하세요."},
+          {u"%1$s 파일이 없습니다.", "%1$s 파이리 업씀니다."},
+          {u"오류 E951이 발생했습니다.", "오류 E951이 발쌩핻씀니다."},
+      });
+  // Where the modes differ: ㅎ after the ㄴ of a spelled-out number, 전화.
+  ExpectReadings({
+      {u"이번이 1,000회 공연이에요.", "이버니 처뇌 공여니에요."},
+      {u"전화번호는 010-1234-5678이에요.", "저놔버노는 공일공 이리삼사 오육칠파리에요."},
+  });
+  HyojunFlg = true;  // InitEngine sets it back for the next test
+  ExpectReadings({
+      {u"이번이 1,000회 공연이에요.", "이버니 천회 공여니에요."},
+      {u"전화번호는 010-1234-5678이에요.", "전화번호는 공일공 이리삼사 오육칠파리에요."},
+  });
 }
 
 }  // namespace

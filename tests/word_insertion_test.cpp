@@ -11,8 +11,10 @@ using test::ExpectStep;
 using WordInsertionTest = test::TableFolderTest;
 
 TEST_F(WordInsertionTest, WithoutTablesTextIsUnchanged) {
-  for (StepFn step : {func_KoyuSusi, func_NInsert, func_NotRyuonNN, func_KoyuGosei})
+  for (StepFn step : {func_NInsert, func_NotRyuonNN, func_KoyuGosei})
     ExpectStep(step, {{u"", u""}, {u" ", u" "}, {u" 1시 ", u" 1시 "}, {u"솜 이불", u"솜 이불"}});
+  // Numbers are read without the list too, all in Sino-Korean.
+  ExpectStep(func_KoyuSusi, {{u"", u""}, {u" ", u" "}, {u" 1시 ", u" 일시 "}, {u"솜 이불", u"솜 이불"}});
 }
 
 TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
@@ -28,14 +30,30 @@ TEST_F(WordInsertionTest, KoyuSusiReadsHoursThenGeneralForms) {
                                 {u"1시", u"한시"},
                                 {u"1 시에", u"한시에"},  // the space before 시 goes
                                 {u"1시 1분", u"한시 한분"},
-                                {u"10시", u"한0시"},  // hour reading needs the form right before 시
+                                // the hour reading needs the form right before 시; the general
+                                // row then takes the 1, and the 0 it leaves is read as a number
+                                {u"10시", u"한영시"},
                                 {u"2개", u"두개"},
-                                {u"2 개", u"2 개"},  // flag 1 rows have no spaced variant
+                                {u"2 개", u"이 개"},  // flag 1 rows have no spaced variant
                                 {u"2개 시", u"두개 시"},  // nor are they hour readings
                                 {u"시계", u"시계"},
-                                {u"3시 5시", u"3시 5시"},
+                                {u"3시 5시", u"삼시 오시"},  // no usable row: Sino-Korean
                                 {u" 1시 ", u" 한시 "},
                                 {u"3", u"세"},
+                            });
+}
+
+// What the list leaves is read in Sino-Korean; a number inside a word or at
+// the end of a range is read by the list as if it began the word.
+TEST_F(WordInsertionTest, KoyuSusiReadsTheNumbersTheListLeaves) {
+  Table("KoyuSusi.txt", {u"1,\" 3시\",\" 세시\"", u"1,\" 4시\",\" 네시\"", u"1,\" 5개월\",\" 오개월\"",
+                         u"1,\" 5개\",\" 다섯개\""});
+  ExpectStep(func_KoyuSusi, {
+                                {u"3시 13시 30분", u"세시 십삼시 삼십분"},
+                                {u"오후3시, 3~4시", u"오후세시, 세~네시"},
+                                {u"5개월 5개 25개", u"오개월 다섯개 이십오개"},
+                                {u"2026년 6월 1,500원", u"이천이십육년 유월 천오백원"},
+                                {u"v1.2 mp3", u"v1.2 mp3"},
                             });
 }
 
