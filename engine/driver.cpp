@@ -289,7 +289,8 @@ void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade,
 
 // Sets the engine's text-size guard for one conversion: a word list whose
 // rows make the text grow at every step stops with an error instead of
-// exhausting memory. The most any text grows with the shipped lists is 3.5
+// exhausting memory. A number read out grows at most 6 times (-1%
+// 마이너스일퍼센트, in jamo); the shipped lists make a text grow at most 3.5
 // times (numerals read out before a counter: 99살 아흔아홉살, in jamo), and
 // 2.1 times over a large corpus of running text; quotes and brackets become
 // three units each. Sixteen times leaves a wide margin for the user's own
