@@ -341,6 +341,8 @@ bool IsSentenceMarkPlaceholder(char16_t c) {
   return i >= 0 && kPlaceholders[i].kind == kSentence;
 }
 
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+
 std::u16string VsRestore(const std::u16string& s1) {
   const auto isPlaceholder = [](char16_t c) { return placeholderIndex(c) >= 0; };
   if (std::none_of(s1.begin(), s1.end(), isPlaceholder)) return s1;
