@@ -1,6 +1,10 @@
 #include "driver.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "notation.h"
 #include "replace_list.h"
@@ -210,34 +214,29 @@ std::u16string filter(std::u16string_view s, Markers markers) {
   return out;
 }
 
-// The title and flag of a slot; its display text only when the trace is
-// wanted (made by `display` then), otherwise emptied, so that no text of an
-// earlier conversion is left in the trace.
 // Whether StepName holds the titles: they are written at the first
 // conversion and again after InitEngine cleared the trace.
 bool gTitlesWritten = false;
 
+void writeTitles() {
+  if (gTitlesWritten) return;
+  for (int k = 0; k < kStepCount; ++k) StepName[k] = StepSlots()[k].title;
+  gTitlesWritten = true;
+}
+
+// The title and flag of a slot the driver writes itself (0, 41, 42); its
+// display text only when the trace is wanted (made by `display` then),
+// otherwise emptied, so that no text of an earlier conversion is left in the
+// trace.
 template <class Display>
 void recordLazy(int slot, bool flag, Display&& display) {
-  if (!gTitlesWritten) {
-    for (int k = 0; k < kStepCount; ++k) StepName[k] = StepSlots()[k].title;
-    gTitlesWritten = true;
-  }
+  writeTitles();
   StepFlg[slot] = flag;
   StepAsBefore[slot] = false;
   if (StepTraceFlg)
     StepStr[slot] = display();
   else
     StepStr[slot].clear();
-}
-
-// A slot that shows the text of the slot before it: copied into StepStr, or,
-// without StepCopyFlg, only marked as such.
-void recordAsBefore(int slot) {
-  if (!StepTraceFlg || StepCopyFlg) return recordLazy(slot, false, [&] { return StepStr[slot - 1]; });
-  StepFlg[slot] = false;
-  StepAsBefore[slot] = true;
-  StepStr[slot].clear();
 }
 
 // The other half of the working text: a step writes into it and the two are
@@ -279,12 +278,247 @@ bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
   return flag;
 }
 
-// Runs one cascade slot: the rule, its flag and its display text. A rule that
-// changed nothing shows the same text as the slot before it in its cascade.
-void runSlot(int slot, std::u16string& text, bool jamoText, bool firstOfCascade, SharedUnits* shared) {
-  const bool flag = runStep(slot, text, shared);
-  if (!flag && !firstOfCascade) return recordAsBefore(slot);
-  recordLazy(slot, flag, [&] { return VsRestore(DispPhiFilter(jamoText ? FuncOne(text) : text)); });
+// A line break ends a word like a space, and no sound change goes across it:
+// 국⏎물 stays 국⏎물 (not 궁물), and the second line of 1월⏎1월 begins a word
+// as the first does (이뤌⏎이뤌). So every line of a text is converted as a
+// text of its own, exactly as if it had been typed alone: each rule that
+// looks for a word start or end at the edge of the text finds one at the
+// edge of each line, and no list row can join two lines (할⏎거야 is not
+// 할거야). The line breaks are kept as typed: LF, CR LF, a lone CR, several
+// in a row. An empty line between them holds no word and is passed over.
+//
+// The lines are converted a block at a time, step by step: a step runs over
+// every line of the block before the next step, so that a word list's
+// automaton, which may be large, is used on the whole block while it is in
+// the cache. A block holds at most so many lines and code units.
+constexpr size_t kBlockLines = 1024, kBlockUnits = 64 * 1024;
+
+struct Line {
+  std::u16string text;  // the working text
+  std::u16string mid;   // the text the cascades started from
+  std::u16string_view breaks;  // the line breaks after the line, in the filtered input
+  bool run = true;      // false for an empty line between line breaks
+  bool changed = false;  // by the slot that ran last
+  SharedUnits units;
+  // Where the text of the last slot that holds one shows the line, with its
+  // breaks.
+  size_t shownAt = 0, shownLen = 0;
+};
+
+struct Block {
+  std::vector<Line> lines;
+  size_t count = 0, units = 0;
+  bool full() const { return count >= kBlockLines || units >= kBlockUnits; }
+  // A line of the text; a string passed as an rvalue is taken over, not
+  // copied (a text of one line).
+  template <class Text>
+  void add(Text&& text, std::u16string_view breaks, bool run) {
+    if (count == lines.size()) lines.emplace_back();
+    Line& l = lines[count++];
+    l.text = std::forward<Text>(text);
+    l.breaks = breaks;
+    l.run = run;
+    l.changed = false;
+    l.units.valid = false;
+    units += l.text.size();
+  }
+  std::span<Line> view() { return {lines.data(), count}; }
+  void clear() {
+    count = units = 0;
+    // The lines keep only the room a line of running text needs.
+    for (Line& l : lines) {
+      if (l.text.capacity() > kScratchKept) l.text = std::u16string();
+      if (l.mid.capacity() > kScratchKept) l.mid = std::u16string();
+    }
+  }
+};
+
+// The block a conversion works in, kept from one conversion to the next (the
+// command line converts line after line).
+Block& conversionBlock() {
+  thread_local Block b;
+  return b;
+}
+
+// Calls line(text, breaks, run) for each line of s, with the line breaks that
+// follow it; a text without line breaks is one line, which is run even when
+// empty, like any text.
+template <class LineFn>
+void splitLines(std::u16string_view s, LineFn&& line) {
+  const size_t n = s.size();
+  if (std::none_of(s.begin(), s.end(), IsLineBreak)) return line(s, std::u16string_view(), true);
+  for (size_t start = 0; start < n;) {
+    size_t end = start;
+    while (end < n && !IsLineBreak(s[end])) ++end;
+    size_t next = end;
+    while (next < n && IsLineBreak(s[next])) ++next;
+    line(s.substr(start, end - start), s.substr(end, next - end), end > start);
+    start = next;
+  }
+}
+
+// The trace of slots first..last, gathered a block of lines at a time: a
+// slot's text is the texts its step gave the lines, with the line breaks
+// between them, and its flag says whether the step changed any line. A slot
+// holds a text of its own from the first block its step changed, and the
+// first slot of a stage (`always`: its text is not the text of the slot
+// before it) from the start; until then its text is that of the nearest slot
+// before it that holds one, and a slot that changed no line is written at the
+// end as the slot before it. For a text of one line this is that line's trace.
+class SlotTrace {
+ public:
+  SlotTrace(int first, int last, std::initializer_list<int> always) : first_(first), last_(last) {
+    writeTitles();
+    for (int k = first; k <= last; ++k) StepStr[k].clear();
+    for (const int k : always) always_[k] = started_[k] = StepTraceFlg;
+  }
+
+  // Slot k has run on every line of the block; display(text) is the display
+  // text of a line's working text.
+  template <class Display>
+  void add(int k, std::span<Line> lines, Display&& display) {
+    const bool any = std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.changed; });
+    changed_[k] |= any;
+    if (!StepTraceFlg) return;
+    std::u16string& text = StepStr[k];
+    if (!started_[k]) {
+      if (!any) return;
+      // The blocks before as the slot before showed them.
+      text.assign(StepStr[lastStarted_], 0, blockStart_[lastStarted_]);
+      started_[k] = true;
+    }
+    blockStart_[k] = text.size();
+    for (Line& l : lines) {
+      const size_t at = text.size();
+      if (l.changed || always_[k]) {
+        if (l.run) {
+          if (text.empty())
+            text = display(l.text);
+          else
+            text += display(l.text);
+        }
+        text += l.breaks;
+      } else {
+        text.append(StepStr[lastStarted_], l.shownAt, l.shownLen);
+      }
+      l.shownAt = at;
+      l.shownLen = text.size() - at;
+    }
+    lastStarted_ = k;
+  }
+
+  void finish() {
+    for (int k = first_; k <= last_; ++k) {
+      StepFlg[k] = changed_[k];
+      StepAsBefore[k] = false;
+      if (!StepTraceFlg || started_[k]) continue;
+      // A step that changed nothing shows the text of the slot before it:
+      // copied, or, without StepCopyFlg, only marked as such.
+      if (StepCopyFlg)
+        StepStr[k] = StepStr[k - 1];
+      else
+        StepAsBefore[k] = true;
+    }
+  }
+
+ private:
+  int first_, last_;
+  int lastStarted_ = 0;
+  std::array<bool, kStepCount> always_{}, started_{}, changed_{};
+  std::array<size_t, kStepCount> blockStart_{};  // where the current block's part of StepStr begins
+};
+
+// Runs slots first..last on every line of the block. `done`: the code units
+// the blocks before came to. Each line is held to the limit of the whole text
+// by the replacements; the lines together are held to it here.
+void runSlots(int first, int last, std::span<Line> lines, SlotTrace& trace, size_t done) {
+  const bool jamo = first >= kFirstB;
+  const bool several = lines.size() > 1 || done > 0;
+  for (int k = first; k <= last; ++k) {
+    size_t units = done;
+    for (Line& l : lines) {
+      l.changed = l.run && runStep(k, l.text, jamo ? &l.units : nullptr);
+      units += l.text.size();
+    }
+    if (several && units > TextLimit())
+      throw TextTooLongError("the text grew beyond " + std::to_string(TextLimit()) +
+                             " characters while the rules rewrote it; a word list probably has a row "
+                             "that makes the text grow at every step");
+    if (k <= 3)
+      trace.add(k, lines, [](const std::u16string& t) { return VsRestore(t); });
+    else if (!jamo)
+      trace.add(k, lines, [](const std::u16string& t) { return VsRestore(DispPhiFilter(t)); });
+    else
+      trace.add(k, lines, [](const std::u16string& t) { return VsRestore(DispPhiFilter(FuncOne(t))); });
+  }
+}
+
+// Slots 1 to 40 on a block of lines of the filtered text; appends their mid
+// texts and readings to mid and sorih. Gives the length of the block's jamo
+// strings, the longest texts it became.
+size_t convertBlock(bool genBunFlg, std::span<Line> lines, SlotTrace& trace, size_t done, std::u16string& mid,
+                    std::u16string& sorih) {
+  // The second convert shows what the preparation would do, but converts the
+  // text as it is.
+  if (!genBunFlg)
+    for (Line& l : lines) l.mid = l.text;
+  runSlots(1, 3, lines, trace, done);
+  for (Line& l : lines) {
+    if (genBunFlg) {
+      // μ and ^ only steer the preparation tables; the rules never see them.
+      std::erase_if(l.text, [](char16_t c) { return c == u'\u03BC' || c == u'^'; });
+      l.mid = l.text;
+    } else {
+      l.text = l.mid;
+    }
+  }
+  runSlots(kFirstA, kLastA, lines, trace, done);
+  for (Line& l : lines) {
+    l.text = FuncNew(l.text);
+    l.units.valid = false;
+  }
+  runSlots(kFirstB, kLastB, lines, trace, done);
+  size_t units = 0;
+  for (Line& l : lines) {
+    units += l.text.size();
+    // The bar kept ㄹ-stems apart from their endings through both cascades.
+    std::erase(l.text, u'|');
+    if (mid.empty())
+      mid = std::move(l.mid);
+    else
+      mid += l.mid;
+    mid += l.breaks;
+    if (sorih.empty())
+      sorih = VsRestore(FuncOne(l.text));
+    else
+      sorih += VsRestore(FuncOne(l.text));
+    sorih += l.breaks;
+  }
+  return units;
+}
+
+// One cascade on every line of text, for MainConvA and MainConvB.
+std::u16string runCascade(int first, int last, const std::u16string& text) {
+  SlotTrace trace(first, last, {first});
+  Block block;
+  std::u16string out;
+  size_t done = 0;
+  const auto flush = [&] {
+    runSlots(first, last, block.view(), trace, done);
+    for (Line& l : block.view()) {
+      done += l.text.size();
+      out += l.text;
+      out += l.breaks;
+    }
+    block.clear();
+  };
+  splitLines(text, [&](std::u16string_view t, std::u16string_view breaks, bool run) {
+    block.add(t, breaks, run);
+    if (block.full()) flush();
+  });
+  if (block.count) flush();
+  trace.finish();
+  return out;
 }
 
 // Sets the engine's text-size guard for one conversion: a word list whose
@@ -342,6 +576,8 @@ bool IsSentenceMarkPlaceholder(char16_t c) {
   return i >= 0 && kPlaceholders[i].kind == kSentence;
 }
 
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+
 std::u16string VsRestore(const std::u16string& s1) {
   const auto isPlaceholder = [](char16_t c) { return placeholderIndex(c) >= 0; };
   if (std::none_of(s1.begin(), s1.end(), isPlaceholder)) return s1;
@@ -370,29 +606,9 @@ std::u16string DispPhiFilter(const std::u16string& s1) {
   return s;
 }
 
-namespace {
+void MainConvA(const std::u16string& s1, std::u16string& sx) { sx = runCascade(kFirstA, kLastA, s1); }
 
-// The cascades on a text of their own, which they rewrite.
-void runCascadeA(std::u16string& text) {
-  for (int k = kFirstA; k <= kLastA; ++k) runSlot(k, text, false, k == kFirstA, nullptr);
-}
-
-void runCascadeB(std::u16string& text) {
-  SharedUnits shared;
-  for (int k = kFirstB; k <= kLastB; ++k) runSlot(k, text, true, k == kFirstB, &shared);
-}
-
-}  // namespace
-
-void MainConvA(const std::u16string& s1, std::u16string& sx) {
-  sx = s1;
-  runCascadeA(sx);
-}
-
-void MainConvB(const std::u16string& v1, std::u16string& vx) {
-  vx = v1;
-  runCascadeB(vx);
-}
+void MainConvB(const std::u16string& v1, std::u16string& vx) { vx = runCascade(kFirstB, kLastB, v1); }
 
 void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,
                std::u16string& ipa, std::u16string& kana) {
@@ -400,38 +616,36 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
   TextLimitScope limit(s1.size());
 
   recordLazy(0, true, [&] { return s1; });
-  // The second convert takes the program's own prepared text, where a bar
-  // between two syllables is the preparation's. Each text is let go once the
-  // next is made from it: a long line is held only a few times over.
-  std::u16string u = genBunFlg ? VsFilter(s1) : VsFilterPrepared(s1);
-  // The second convert shows what the preparation would do, but converts the
-  // text as it is.
-  if (!genBunFlg) mid = u;
-  // Slots 1-3: the preparation steps, each on the one before.
-  for (int k = 1; k <= 3; ++k) {
-    const bool flag = runStep(k, u, nullptr);
-    if (!flag && k > 1)
-      recordAsBefore(k);
-    else
-      recordLazy(k, flag, [&] { return VsRestore(u); });
+  mid.clear();
+  sorih.clear();
+  {
+    // The second convert takes the program's own prepared text, where a bar
+    // between two syllables is the preparation's. Each text is let go once
+    // the next is made from it: a long line is held only a few times over.
+    std::u16string u = genBunFlg ? VsFilter(s1) : VsFilterPrepared(s1);
+    SlotTrace trace(1, kLastB, {1, kFirstA, kFirstB});
+    Block& block = conversionBlock();
+    block.clear();
+    size_t done = 0;
+    const auto flush = [&] {
+      done += convertBlock(genBunFlg, block.view(), trace, done, mid, sorih);
+      block.clear();
+    };
+    // The lines are those of the input: no rule writes a line break, and no
+    // word list row holds one (a row is a line of its file).
+    if (std::none_of(u.begin(), u.end(), IsLineBreak)) {
+      block.add(std::move(u), std::u16string_view(), true);
+    } else {
+      splitLines(u, [&](std::u16string_view text, std::u16string_view breaks, bool run) {
+        block.add(text, breaks, run);
+        if (block.full()) flush();
+      });
+    }
+    if (block.count) flush();
+    trace.finish();
   }
-  if (genBunFlg) {
-    // μ and ^ only steer the preparation tables; the rules never see them.
-    std::erase_if(u, [](char16_t c) { return c == u'\u03BC' || c == u'^'; });
-    mid = u;
-  } else {
-    u = mid;
-  }
-
-  runCascadeA(u);
-  u = FuncNew(u);
-  runCascadeB(u);
-  // The bar kept ㄹ-stems apart from their endings through both cascades.
-  std::erase(u, u'|');
-  sorih = VsRestore(FuncOne(u));
   // The working texts of a long line are let go before the transcription;
   // the steps' scratch keeps only the room a line of running text needs.
-  u = std::u16string();
   if (scratch().capacity() > kScratchKept) scratch() = std::u16string();
 
   std::u16string usei;

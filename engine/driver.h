@@ -76,6 +76,10 @@ std::u16string VsFilterPattern(std::u16string_view s1);
 std::u16string VsRestore(const std::u16string& s1);
 // True for the placeholder of a sentence mark (. , ! ? and the like).
 bool IsSentenceMarkPlaceholder(char16_t c);
+// True for LF and CR. A line break ends a word: GetPronun reads each line of a
+// text as if it were typed alone, and the kana treat a line start as a word
+// start.
+bool IsLineBreak(char16_t c);
 std::u16string DispPhiFilter(const std::u16string& s1);
 
 }  // namespace sorimal

@@ -180,11 +180,15 @@ size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart) {
 std::u16string KanaSeiKei(std::u16string s1) {
   s1.resize(KanaSeiKeiSpan(s1.data(), s1.size(), false));
   if (RMHTsuFlg) {
-    // Every word of the text loses the ッ it starts with.
-    s1 = u" " + s1 + u" ";
-    ReplaceStr(s1, u" ッ", u" ");
-    s1.erase(0, 1);
-    s1.pop_back();
+    // Every word of the text loses the ッ it starts with, and a word starts
+    // the text, each line and after a space: 까⏎까 カ⏎カ.
+    char16_t before = u' ';
+    size_t w = 0;
+    for (const char16_t c : s1) {
+      if (!(c == kSokuon && (before == u' ' || IsLineBreak(before)))) s1[w++] = c;
+      before = c;
+    }
+    s1.resize(w);
   }
   return s1;
 }

@@ -27,11 +27,12 @@ std::u16string_view PatKana(char16_t c1);
 // Clean-up of a finished kana text: merges the ッ of a tense initial into a
 // final ㄱ, ㄷ, ㄴ or ㅇ before it (국까 クㇰカ, 갇따 カッタ, 안따 アンタ), writes
 // the final ㅂ as プ, and with RMHTsuFlg drops a ッ at the start of the text or
-// right after a space (까 カ).
+// right after a space or a line break (까 カ).
 std::u16string KanaSeiKei(std::u16string s1);
 
 // The same clean-up on one stretch of generated kana inside a longer text:
-// atWordStart tells whether the stretch begins the text or follows a space, so
+// atWordStart tells whether the stretch begins the text or follows a space or
+// a line break, so
 // that the user's own characters around it are never rewritten.
 std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart);
 // The same on run[0..size) in place; gives the new size.

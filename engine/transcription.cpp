@@ -329,7 +329,7 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
       *kp++ = c1;
       *up++ = u'0';
       runStart = kp;
-      runAtWordStart = c1 == u' ';
+      runAtWordStart = c1 == u' ' || IsLineBreak(c1);
       runSokuon = false;
       voicing = false;
       lateral = false;

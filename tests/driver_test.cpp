@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "driver.h"
 #include "notation.h"
@@ -272,6 +275,106 @@ TEST_F(DriverTest, EveryStepSaysExactlyWhetherItChangedTheText) {
   }
 }
 
+// A line break ends a word like a space, and no sound change crosses it: a
+// text of several lines gives, in every result and in every step, what its
+// lines give when each is converted alone, with the line breaks between them
+// as typed. Texts in which a rule would fire across the break if the lines
+// were one (국⏎물, 꽃⏎잎, 할⏎수, 좋⏎아요, 신⏎라, 첫⏎회의) or where a rule needs
+// the word start at the start of a line (1월, 의, 까치), with the shipped lists.
+TEST_F(DriverTest, EachLineReadsAsItWouldAlone) {
+  test::UseTableFolder(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  const std::u16string texts[] = {
+      u"1월\n1월",
+      u"1월 1일은 설날입니다.\r\n3월 1일은 삼일절입니다.\r\n",
+      u"같이\r\n까치\r\n꿈을 꿔요",
+      u"국\n물\n밥\n을 먹어요",
+      u"꽃\n잎\n솜\n이불",
+      u"할\n수 있어요\n할 거야\r\n할\r거야",
+      u"좋\n아요\n많\n이\n전\n화",
+      u"의사\n희망\n첫\n회의\n민주주의의 의의",
+      u"신\n라\n입\n력란\n읽기 전용",
+      u"\n\n\r\n첫 회의\n\n\n각 논의\r\r",
+      u"(가)\n\"나\".\n다.\n~라\n",
+      u"않습니다\n않습니다.\n알|지만\n국|민",
+      // more lines than are converted together: a step that first changes a
+      // line of a later block (palatalization in 같이)
+      u"국물\n" + [] {
+        std::u16string many;
+        for (int i = 0; i < 1500; ++i) many += u"가\n";
+        return many;
+      }() + u"같이",
+  };
+  const auto linesOf = [](const std::u16string& text) {
+    std::vector<std::pair<std::u16string, std::u16string>> lines;  // each line and the breaks after it
+    for (size_t i = 0; i < text.size();) {
+      size_t end = text.find_first_of(u"\r\n", i), next = end;
+      if (end == std::u16string::npos) end = next = text.size();
+      while (next < text.size() && (text[next] == u'\r' || text[next] == u'\n')) ++next;
+      lines.emplace_back(text.substr(i, end - i), text.substr(end, next - end));
+      i = next;
+    }
+    return lines;
+  };
+  for (const bool genBun : {true, false})
+    for (const bool copy : {true, false})
+      for (const std::u16string& text : texts) {
+        StepCopyFlg = copy;
+        Conversion alone;
+        std::array<std::u16string, kStepCount> steps;
+        std::array<bool, kStepCount> flags{};
+        std::u16string voicing;
+        for (const auto& [line, breaks] : linesOf(text)) {
+          const Conversion c = Convert(line, genBun);
+          alone.mid += VsRestore(c.mid) + breaks;
+          alone.sorih += c.sorih + breaks;
+          alone.ipa += c.ipa + breaks;
+          alone.kana += c.kana + breaks;
+          for (int k = 0; k < kStepCount; ++k) {
+            steps[k] += StepText(k) + breaks;
+            flags[k] = flags[k] || StepFlg[k];
+          }
+          voicing += StepVoicing + std::u16string(breaks.size(), u'0');
+        }
+        const Conversion whole = Convert(text, genBun);
+        const std::string what = U8(text) + (genBun ? "" : " unprepared") + (copy ? "" : " changed texts only");
+        EXPECT_EQ(U8(whole.sorih), U8(alone.sorih)) << what;
+        EXPECT_EQ(U8(whole.ipa), U8(alone.ipa)) << what;
+        EXPECT_EQ(U8(whole.kana), U8(alone.kana)) << what;
+        EXPECT_EQ(U8(VsRestore(whole.mid)), U8(alone.mid)) << what;
+        // The voicing markup of slot 41 closes its red span before a line
+        // break, where that of a line alone is left open at its end.
+        const auto plain = [](std::u16string s) {
+          for (const std::u16string_view tag : {u"<span class=\"red\">", u"</span>"}) ReplaceStr(s, tag, u"");
+          return U8(s);
+        };
+        for (int k = 0; k < kStepCount; ++k) {
+          EXPECT_EQ(plain(StepText(k)), plain(steps[k])) << what << ", slot " << k;
+          EXPECT_EQ(StepFlg[k], flags[k] || k == 0 || k >= 41) << what << ", slot " << k;
+        }
+        EXPECT_EQ(U8(StepVoicing), U8(voicing)) << what;
+      }
+  StepCopyFlg = true;
+}
+
+// A list row that joins words across a space never joins two lines, with or
+// without a space beside the break.
+TEST_F(DriverTest, JoinsStopAtALineBreak) {
+  Table("RemoveWakachi1.txt", {u"1,\"ㄹ 거\",ㄹ거"});
+  const struct {
+    const char16_t* in;
+    const char* prepared;
+  } kCases[] = {
+      {u"할 거\n할\n거", "할거\n할\n거"},
+      {u"할 \n거\r\n할\r\n 거", "할 \n거\r\n할\r\n 거"},
+      {u"갈 거\r갈\r거", "갈거\r갈\r거"},
+  };
+  for (const auto& tc : kCases) {
+    const Conversion c = Convert(tc.in);
+    EXPECT_EQ(U8(VsRestore(c.mid)), tc.prepared) << U8(tc.in);
+    EXPECT_EQ(U8(StepStr[3]), tc.prepared) << U8(tc.in);
+  }
+}
+
 TEST_F(DriverTest, AnyTextConvertsWithoutLoss) {
   const std::u16string cases[] = {
       u"😀 emoji 𝄞 and 漢字",          // surrogate pairs must survive whole
@@ -314,6 +417,15 @@ TEST_F(DriverTest, RunawayWordListStopsWithAClearError) {
       EXPECT_NE(std::string(e.what()).find("word list"), std::string::npos);
     }
   }
+  // Ten rows make each 가 1,024 syllables: a line alone stays within its
+  // limit, but the lines together grow as the same words on one line would.
+  Table("KRspecial.txt", std::vector<std::u16string>(10, u"1,가,가가"));
+  std::u16string lines, words;
+  for (int i = 0; i < 20000; ++i) lines += u"가\n", words += u"가 ";
+  for (const std::u16string& text : {lines, words})
+    EXPECT_THROW(GetPronun(true, text, mid, sorih, ipa, kana), TextTooLongError) << text.size() << " units";
+  GetPronun(true, u"가\n가", mid, sorih, ipa, kana);
+  EXPECT_EQ(sorih.size(), 2049u);
   // The guard is lifted again for the next conversion.
   Table("KRspecial.txt", {});
   BeginTableCheck();

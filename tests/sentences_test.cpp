@@ -252,5 +252,36 @@ TEST_F(SentenceTest, Numbers) {
   });
 }
 
+// Texts of several lines, as pasted from a list of messages or of words: a
+// line break ends a word like a space, and nothing is read across it. A word
+// starting a line is read as a word start (1월 read out, 의 kept, the kana of
+// a tense consonant without its ッ), a final ending a line stays there (첫⏎회의
+// is not 처퇴이, 할⏎수 not 할쑤), and the line breaks come back as typed.
+TEST_F(SentenceTest, LinesOfAText) {
+  const struct {
+    const char16_t* in;
+    const char* reading;
+    const char* kana;
+  } kCases[] = {
+      {u"1월에 만나요.\n1월에 만나요.", "이뤄레 만나요.\n이뤄레 만나요.", "イルォレ マンナヨ.\nイルォレ マンナヨ."},
+      {u"읽기 전용 파일입니다.\r\n의존성 확인 중\r\n파일을 저장할 수 없습니다",
+       "일끼 저뇽 파이림니다.\r\n의존썽 화긴 중\r\n파이를 저장할쑤 업씀니다",
+       "イㇽッキ チョニョン パʰイリㇺニダ.\r\nウィジョンソン ファギン チュン\r\nパʰイルㇽ チョジャンハㇽッス オプッスㇺニダ"},
+      {u"까치\n꿈\n떡\n빵\n싸요\n짜요", "까치\n꿈\n떡\n빵\n싸요\n짜요", "カチʰ\nクㇺ\nトㇰ\nパン\nサヨ\nチャヨ"},
+      {u"옷\n안경\n꽃\n잎", "옫\n안경\n꼳\n입", "オッ\nアンギョン\nコッ\nイプ"},
+      {u"첫\n회의\n\n\n첫 회의", "첟\n회이\n\n\n처퇴이", "チʰョッ\nフェイ\n\n\nチʰョテʰイ"},
+      {u"할\n수 있어요\n할 수 있어요", "할\n수 이써요\n할쑤 이써요", "ハㇽ\nス イッソヨ\nハㇽッス イッソヨ"},
+      {u"암호가 일치하지 않습니다\r암호가 일치하지 않습니다.\r", "암호가 일치하지 안씀니다\r암호가 일치하지 안씀니다.\r",
+       "アㇺホガ イㇽチʰハジ アンスㇺニダ\rアㇺホガ イㇽチʰハジ アンスㇺニダ.\r"},
+      {u"\n\n같이 갈까요?\n", "\n\n가치 갈까요?\n", "\n\nカチʰ カㇽッカヨ?\n"},
+  };
+  for (const auto& c : kCases) {
+    std::u16string mid, sorih, ipa, kana;
+    GetPronun(true, c.in, mid, sorih, ipa, kana);
+    EXPECT_EQ(U8(sorih), c.reading) << "input: " << U8(c.in);
+    EXPECT_EQ(U8(kana), c.kana) << "input: " << U8(c.in);
+  }
+}
+
 }  // namespace
 }  // namespace sorimal

@@ -182,7 +182,9 @@ TEST_F(TranscriptionTest, KanaOptionsBothWays) {
       {&DV_S_Flg, u"뭐", u"ムォ", u"ムォ"},
       {&RMHTsuFlg, u"까", u"カ", u"ッカ"},
       {&RMHTsuFlg, u" 까", u" カ", u" ッカ"},
-      {&RMHTsuFlg, u"까\n까", u"カ\nッカ", u"ッカ\nッカ"},
+      // a line starts a word: LF, CR LF and a lone CR alike
+      {&RMHTsuFlg, u"까\n까", u"カ\nカ", u"ッカ\nッカ"},
+      {&RMHTsuFlg, u"까\r\n\r\n까\r까", u"カ\r\n\r\nカ\rカ", u"ッカ\r\n\r\nッカ\rッカ"},
       {&RMHTsuFlg, u"까,까", u"カ,ッカ", u"ッカ,ッカ"},
       {&RMHTsuFlg, u"국 꿈", u"クㇰ クㇺ", u"クㇰ ックㇺ"},
   };
@@ -206,7 +208,7 @@ TEST_F(TranscriptionTest, KanaSeiKeiMergesSokuon) {
       {u"パㇷ\u309Aッパ", u"パプッパ", u"パプッパ"},  // 밥빠: ㅂ keeps the ッ
       {u"アンッタ", u"アンタ", u"アンタ"},    // 안따, 강까
       {u"サㇽッカ カㇺッカ", u"サㇽッカ カㇺッカ", u"サㇽッカ カㇺッカ"},
-      {u"ッカ ッカ\nッカ", u"カ カ\nッカ", u"ッカ ッカ\nッカ"},
+      {u"ッカ ッカ\nッカ\r\nッカ\rッカ", u"カ カ\nカ\r\nカ\rカ", u"ッカ ッカ\nッカ\r\nッカ\rッカ"},
       {u" ッ ", u"  ", u" ッ "},
   };
   for (const Case& c : cases) {
