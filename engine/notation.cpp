@@ -14,10 +14,13 @@ void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAs
   const std::less<const char16_t*> before;
   if (!s1.empty() && !before(s1.data(), out.data()) && before(s1.data(), out.data() + out.size()))
     return appendDecomposed(out, std::u16string(s1), compatAsTail);
-  // Written through a pointer into the largest size it can need (three jamo
-  // a syllable), cut to size at the end.
+  // Written through a pointer into the size it takes: three jamo for a
+  // syllable with a final, two without, one unit for anything else.
+  size_t size = s1.size();
+  for (const char16_t ch : s1)
+    if (isSyllable(ch)) size += (ch - kSyllableFirst) % 28 ? 2 : 1;
   const size_t start = out.size();
-  out.resize(start + s1.size() * 3);
+  out.resize(start + size);
   char16_t* o = out.data() + start;
   for (char16_t ch : s1) {
     if (isSyllable(ch)) {
@@ -31,7 +34,6 @@ void appendDecomposed(std::u16string& out, std::u16string_view s1, bool compatAs
       *o++ = ch;
     }
   }
-  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 std::u16string decompose(std::u16string_view s1, bool compatAsTail) {
