@@ -314,11 +314,6 @@ std::string readAll(std::istream& in) {
   return all;
 }
 
-// The slots whose text is not a respelling of the text: the voicing step,
-// whose trace text is page markup with the voiced consonants in red, and the
-// reading.
-constexpr int kVoicingSlot = 41, kReadingSlot = 42;
-
 // The text a row shows for step k: the step's own, but for the voicing step
 // the reading as plain text (its red marks are the "voiced" positions of
 // --json).
@@ -347,18 +342,12 @@ void writeJson(Output& out, const Result& r) {
       // The voiced consonants of the reading, as positions in it (code points
       // from 0), which the report marks in red.
       out.put(",\"voiced\":[");
-      const std::u16string& reading = StepText(kReadingSlot);
       bool first = true;
-      for (size_t i = 0, cp = 0; i < reading.size() && i < StepVoicing.size(); ++i) {
-        if (reading[i] >= 0xDC00 && reading[i] < 0xE000 && i > 0 && reading[i - 1] >= 0xD800 && reading[i - 1] < 0xDC00)
-          continue;
-        if (StepVoicing[i] == u'2') {
-          if (!first) out.put(',');
-          out.number(cp);
-          first = false;
-        }
-        ++cp;
-      }
+      ForEachVoicedPosition([&](size_t cp) {
+        if (!first) out.put(',');
+        out.number(cp);
+        first = false;
+      });
       out.put(']');
     }
     out.put('}');

@@ -35,6 +35,18 @@ const std::u16string& StepText(int k) {
   return StepStr[k];
 }
 
+void ForEachVoicedPosition(const std::function<void(size_t)>& position) {
+  const std::u16string& reading = StepText(kReadingSlot);
+  const size_t n = std::min(reading.size(), StepVoicing.size());
+  for (size_t i = 0, cp = 0; i < n; ++i) {
+    // The low half of a surrogate pair is part of the code point before it.
+    if (i > 0 && reading[i] >= 0xDC00 && reading[i] < 0xE000 && reading[i - 1] >= 0xD800 && reading[i - 1] < 0xDC00)
+      continue;
+    if (StepVoicing[i] == u'2') position(cp);
+    ++cp;
+  }
+}
+
 std::u16string GloSorih, GloIpa, GloKana;
 
 const std::array<StepSlot, kStepCount>& StepSlots() {

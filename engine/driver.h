@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 namespace sorimal {
 
 inline constexpr int kStepCount = 43;
+// The slots of the voicing marks and of the reading Hangul, which the driver
+// writes itself after the cascades.
+inline constexpr int kVoicingSlot = 41, kReadingSlot = 42;
 
 // Step trace of the last conversion, slots 0..42.
 extern std::array<std::u16string, kStepCount> StepName;
@@ -43,6 +47,10 @@ const std::u16string& StepText(int k);
 // unit of StepStr[42] ("2" a voiced ㄱ ㄷ ㅂ ㅈ, "1" another syllable, "0" not
 // Hangul), which slot 41 shows as red marks. Written with the step texts.
 extern std::u16string StepVoicing;
+// The voiced consonants of the last conversion as positions in its reading
+// (StepText(42)), counted in code points from 0: what slot 41 shows in red,
+// for the outputs that give the step texts as plain text.
+void ForEachVoicedPosition(const std::function<void(size_t)>& position);
 
 // Last results, kept by the caller.
 extern std::u16string GloSorih, GloIpa, GloKana;

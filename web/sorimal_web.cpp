@@ -129,7 +129,22 @@ EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_convert(const char16_t* text, int u
         gResult += u"{\"slot\":" + fromUtf8(std::to_string(k)) + u',';
         appendField(gResult, u"title", StepName[k]);
         gResult += StepFlg[k] ? u",\"changed\":true," : u",\"changed\":false,";
-        appendField(gResult, u"text", StepStr[k]);
+        // As the command line gives them: plain text, and for the voicing step
+        // the reading with its voiced consonants as positions in it (the report
+        // marks them in red).
+        if (k != kVoicingSlot) {
+          appendField(gResult, u"text", StepText(k));
+        } else {
+          appendField(gResult, u"text", StepText(kReadingSlot));
+          gResult += u",\"voiced\":[";
+          bool first = true;
+          ForEachVoicedPosition([&](size_t cp) {
+            if (!first) gResult += u',';
+            gResult += fromUtf8(std::to_string(cp));
+            first = false;
+          });
+          gResult += u']';
+        }
         gResult += u'}';
       }
       gResult += u']';
