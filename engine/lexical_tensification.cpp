@@ -136,13 +136,15 @@ bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
 bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
   // Matched on the jamo string, so the consonant is the next word's leading
   // consonant whatever its vowel. The rows are every spelling of a form (in
-  // the order of EachFuturePrefix) with a space, each followed by every
-  // plain consonant in turn, which it writes tense. They are the rows of a
-  // JoinedList with the spellings and their space as heads and the five
+  // the order of EachFuturePrefix), each followed by a space and every plain
+  // consonant in turn, which it writes tense. They are the rows of a
+  // JoinedList with the spellings as heads and the space and the five
   // consonants as tails, so that a long list of forms is kept once and not
-  // five times over (16 MiB of forms made 2 GB of rows). The heads are
-  // counted first, so that their room is taken once. ends holds the last
-  // jamo of each form.
+  // five times over (16 MiB of forms made 2 GB of rows). The seam between
+  // a form and its space is rare in a text: a list is looked up only where a
+  // form's last jamo stands before a space and a plain consonant. The heads
+  // are counted first, so that their room is taken once. ends holds the
+  // last jamo of each form.
   struct FutureList {
     JoinedList list{u"", {u""}};
     std::u16string ends;
@@ -155,19 +157,18 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
       EachFuturePrefix(FutureForms(*t[0]), [&](const std::u16string& x) {
         z.clear();
         AppendFuncNew(z, x);
-        z += u' ';
-        take(z);
+        take(std::as_const(z));
       });
     };
     size_t count = 0, units = 0;
     each([&](const std::u16string& head) { ++count, units += head.size(); });
     f.list.reserveHeads(count, units);
     each([&](const std::u16string& head) {
-      if (f.ends.find(head[head.size() - 2]) == std::u16string::npos) f.ends += head[head.size() - 2];
-      f.list.addHead(head, u' ');
+      if (f.ends.find(head.back()) == std::u16string::npos) f.ends += head.back();
+      f.list.addHead(head, head.back());
     });
     for (const auto& [plain, tense] : kTense)
-      f.list.addTail(std::u16string(1, getFst(plain)), std::u16string(1, getFst(tense)));
+      f.list.addTail(std::u16string{u' ', getFst(plain)}, std::u16string{u' ', getFst(tense)});
     f.list.finish();
     return f;
   });
