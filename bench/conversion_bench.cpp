@@ -16,6 +16,7 @@
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
+#include "rules.h"
 #include "utf.h"
 
 namespace {
@@ -274,6 +275,29 @@ void BM_GetPronunBigText(benchmark::State& state) {
 }
 BENCHMARK(BM_GetPronunBigText)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The step that tenses the word after a future form and a space, alone, on
+// the texts it gets from the steps before it for every corpus line, with the
+// shipped lists.
+void BM_FutureAttributiveStepPerLine(benchmark::State& state) {
+  UseShippedTables(true);
+  int slot = 0;
+  while (StepSlots()[slot].fn != func_NouonRFuture) ++slot;
+  std::vector<std::u16string> inputs;
+  for (const auto& line : GetCorpus().lines) {
+    Convert(line);
+    inputs.push_back(StepText(slot - 1));
+  }
+  StepTraceFlg = false;
+  std::u16string out;
+  for (auto _ : state)
+    for (const auto& text : inputs) {
+      func_NouonRFuture(text, out);
+      benchmark::DoNotOptimize(out);
+    }
+  state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));
+}
+BENCHMARK(BM_FutureAttributiveStepPerLine)->Unit(benchmark::kMicrosecond);
+
 // The shipped lists with NouonRFrequent.txt and NouonRpRTGokan.txt grown to
 // about 350 KB each, as a user's lists may grow: 18,000 words written after a
 // future form and 16,000 stems in ㄼ or ㄾ, random syllables as a list has
@@ -355,6 +379,49 @@ void BM_LargeListsPerLine(benchmark::State& state) {
   RestoreShippedTables();
 }
 BENCHMARK(BM_LargeListsPerLine)->Unit(benchmark::kMillisecond);
+
+// The first conversion after NouonRFuture.txt became one form repeated
+// range(0) times, as a list pasted into itself over and over: both rules that
+// read it (the form before a word written together with it, and before a
+// space) index a repeated spelling once, so the time grows with the list and
+// no faster. The folders are temporary ones, removed at exit.
+struct RepeatedForms {
+  std::map<int64_t, std::filesystem::path> dirs;
+  const std::filesystem::path& dir(int64_t copies) {
+    std::filesystem::path& d = dirs[copies];
+    if (!d.empty()) return d;
+    namespace fs = std::filesystem;
+    d = fs::temp_directory_path() /
+        ("sorimal-bench-repeated-" + std::to_string(::getpid()) + "-" + std::to_string(copies));
+    fs::create_directories(d);
+    fs::copy(fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl", d,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream out(d / "NouonRFuture.txt", std::ios::binary | std::ios::trunc);
+    const std::u16string row = u"1,x,할\r\n";
+    out << "\xFF\xFE";
+    for (int64_t k = 0; k < copies; ++k)
+      for (const char16_t c : row) out << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+    return d;
+  }
+  ~RepeatedForms() {
+    std::error_code ec;
+    for (const auto& [copies, d] : dirs) std::filesystem::remove_all(d, ec);
+  }
+};
+
+void BM_RepeatedFormsFirstConversion(benchmark::State& state) {
+  static RepeatedForms folders;
+  UseShippedTables();
+  SetTableFolder(folders.dir(state.range(0)));
+  const std::u16string line = u"공부할 거야 할수록 좋아";
+  for (auto _ : state) {
+    ClearTableCache();
+    Convert(line);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations() * state.range(0)));
+  RestoreShippedTables();
+}
+BENCHMARK(BM_RepeatedFormsFirstConversion)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

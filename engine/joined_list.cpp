@@ -28,6 +28,11 @@ uint64_t WordHash(std::u16string_view w) {
   return h ^ (h << 29);
 }
 
+void JoinedList::reserveHeads(size_t count, size_t units) {
+  heads_.reserve(count, units);
+  headLastReps_.reserve(headLastReps_.size() + count);
+}
+
 void JoinedList::addHead(std::u16string_view head, char16_t lastRep) {
   heads_.add(head);
   headLastReps_.push_back(lastRep);
@@ -45,6 +50,12 @@ void JoinedList::finish() {
   headSizes_.clear();
   tailSizes_.clear();
   if (rows() == 0) return;
+  // The lists are complete: what they kept for growing goes before the
+  // indexes take their room.
+  heads_.shrink();
+  tails_.shrink();
+  tailReps_.shrink();
+  headLastReps_.shrink_to_fit();
   for (const char16_t c : lead_) setBit(units_, c);
   for (const std::u16string& p : prefixes_) {
     for (const char16_t c : p) setBit(units_, c);
@@ -84,15 +95,38 @@ void JoinedList::spell(uint64_t r, std::u16string& find, std::u16string& rep) co
   rep += tailReps_[t];
 }
 
-// Calls found(r) for every row r >= firstRow whose find occurs in
-// text[from, to), possibly more than once per row. A find is cut at the seam
-// between its head and its tail: wherever the unit before a seam ends a head
-// and the one after it begins a tail (few places in a text), the tails
-// beginning there and the heads ending there are looked up by their sizes,
-// and each head is checked for a prefix and the lead before it.
+// The first row at or after `from` with this prefix, one of these heads and
+// one of these tails (each ascending), or UINT64_MAX. Rows go head by head,
+// and within a head tail by tail.
+uint64_t JoinedList::firstRowOf(size_t prefix, std::span<const uint32_t> heads, std::span<const uint32_t> tails,
+                                uint64_t from) const {
+  const uint64_t perHead = tails_.size();
+  const auto base = [&](uint32_t h) { return (uint64_t(prefix) * heads_.size() + h) * perHead; };
+  const auto head =
+      std::partition_point(heads.begin(), heads.end(), [&](uint32_t h) { return base(h) + tails.back() < from; });
+  if (head == heads.end()) return UINT64_MAX;
+  const uint64_t b = base(*head);
+  if (b + tails.front() >= from) return b + tails.front();
+  // `from` falls among this head's rows, and its last tail is at or after it.
+  return b + *std::lower_bound(tails.begin(), tails.end(), from - b);
+}
+
+// Calls found(r) for rows r >= firstRow whose find occurs in text[from, to),
+// possibly more than once per row. A find is cut at the seam between its head
+// and its tail: wherever the unit before a seam ends a head and the one after
+// it begins a tail (few places in a text), the tails beginning there and the
+// heads ending there are looked up by their sizes, and each head is checked
+// for a prefix and the lead before it.
+//
+// Rows whose prefix, head and tail are the same texts (an entry repeated in
+// a list) have the same find, and only the first of them from firstRow on is
+// reported. That is enough: a row whose find is in the text at its turn
+// rewrites every occurrence or one overlapping it, so an occurrence that is
+// still there at the turn of a later row with the same find touches what an
+// earlier row wrote, and the scan around that row's replacements reports it.
 template <class Found>
 void JoinedList::scan(const std::u16string& text, size_t from, size_t to, uint64_t firstRow, Found&& found) const {
-  thread_local std::vector<uint32_t> tails;
+  thread_local std::vector<uint32_t> tails;  // where the index has the tails found
   const std::u16string_view s(text);
   const size_t lead = lead_.size();
   for (size_t q = from + 1; q < to; ++q) {
@@ -100,23 +134,23 @@ void JoinedList::scan(const std::u16string& text, size_t from, size_t to, uint64
     tails.clear();
     for (const size_t size : tailSizes_) {
       if (size > to - q) break;
-      tailIndex_.each(tails_, s.substr(q, size), [&](uint32_t t) { tails.push_back(t); });
+      if (const uint32_t g = tailIndex_.find(tails_, s.substr(q, size)); g != StringIndex::kNone) tails.push_back(g);
     }
     if (tails.empty()) continue;
     for (const size_t size : headSizes_) {
       if (size + lead > q - from) break;
       const size_t at = q - size;  // where the head begins
-      headIndex_.each(heads_, s.substr(at, size), [&](uint32_t h) {
-        for (size_t p = 0; p < prefixes_.size(); ++p) {
-          const std::u16string& x = prefixes_[p];
-          if (x.size() + lead > at - from) continue;
-          const size_t start = at - x.size() - lead;
-          if (s.compare(start, lead, lead_) != 0 || s.compare(start + lead, x.size(), x) != 0) continue;
-          const uint64_t base = (uint64_t(p) * heads_.size() + h) * tails_.size();
-          for (const uint32_t t : tails)
-            if (base + t >= firstRow) found(base + t);
-        }
-      });
+      const uint32_t h = headIndex_.find(heads_, s.substr(at, size));
+      if (h == StringIndex::kNone) continue;
+      for (size_t p = 0; p < prefixes_.size(); ++p) {
+        const std::u16string& x = prefixes_[p];
+        if (x.size() + lead > at - from) continue;
+        const size_t start = at - x.size() - lead;
+        if (s.compare(start, lead, lead_) != 0 || s.compare(start + lead, x.size(), x) != 0) continue;
+        for (const uint32_t t : tails)
+          if (const uint64_t r = firstRowOf(p, headIndex_.members(h), tailIndex_.members(t), firstRow); r != UINT64_MAX)
+            found(r);
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,16 @@ class StringPool {
     ends_.push_back(static_cast<uint32_t>(text_.size()));
   }
   size_t size() const { return ends_.size(); }
+  // Room for `count` more strings of `units` code units in all.
+  void reserve(size_t count, size_t units) {
+    text_.reserve(text_.size() + units);
+    ends_.reserve(ends_.size() + count);
+  }
+  // Gives back the room kept for more strings.
+  void shrink() {
+    text_.shrink_to_fit();
+    ends_.shrink_to_fit();
+  }
   std::u16string_view operator[](size_t i) const {
     const uint32_t from = i ? ends_[i - 1] : 0;
     return std::u16string_view(text_).substr(from, ends_[i] - from);
@@ -41,42 +52,99 @@ class StringPool {
 
 // The numbers of the strings of a list by their text, for looking a piece of
 // a word up: open addressing in a table of a power of two slots at most half
-// full, so that one look-up is mostly one cache line. It keeps no reference
-// to the list, which is given again at each look-up (a vector of strings or
-// a StringPool).
+// full, so that one look-up is mostly one cache line. Equal strings share one
+// slot: a list that repeats an entry many times costs no more to index and
+// look up than one that has it once. It keeps no reference to the list, which
+// is given again at each look-up (a vector of strings or a StringPool).
 class StringIndex {
  public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
   StringIndex() = default;
   template <class Strings>
   explicit StringIndex(const Strings& strings) {
     size_t size = 16;
     while (size < 2 * strings.size()) size *= 2;
     slots_.assign(size, Slot{});
+    const size_t mask = size - 1;
+    // (group, number) for every string after the first of its text.
+    std::vector<std::pair<uint32_t, uint32_t>> repeats;
+    std::vector<uint32_t> firsts;  // the first number of each group
     for (uint32_t id = 0; id < strings.size(); ++id) {
-      const uint64_t h = WordHash(strings[id]);
-      size_t k = h & (size - 1);
-      while (slots_[k].id != UINT32_MAX) k = (k + 1) & (size - 1);
-      slots_[k] = {static_cast<uint32_t>(h >> 32), id};
+      const std::u16string_view w(strings[id]);
+      const uint64_t h = WordHash(w);
+      const uint32_t check = static_cast<uint32_t>(h >> 32);
+      size_t k = h & mask;
+      const auto same = [&](const Slot& slot) {
+        const uint32_t v = slot.value;
+        return slot.check == check && std::u16string_view(strings[v & kGroup ? firsts[v & ~kGroup] : v]) == w;
+      };
+      while (slots_[k].value != kNone && !same(slots_[k])) k = (k + 1) & mask;
+      Slot& slot = slots_[k];
+      if (slot.value == kNone) {
+        slot = {check, id};
+        continue;
+      }
+      if (!(slot.value & kGroup)) {
+        firsts.push_back(slot.value);
+        slot.value = kGroup | static_cast<uint32_t>(firsts.size() - 1);
+      }
+      repeats.push_back({slot.value & ~kGroup, id});
     }
+    // The members of each group, ascending: its first number, then the
+    // repeats in the order they came.
+    starts_.assign(firsts.size() + 1, 0);
+    for (const auto& r : repeats) ++starts_[r.first + 1];
+    for (size_t g = 0; g < firsts.size(); ++g) starts_[g + 1] += starts_[g] + 1;
+    members_.resize(firsts.size() + repeats.size());
+    for (size_t g = 0; g < firsts.size(); ++g) members_[starts_[g]] = firsts[g];
+    std::vector<uint32_t>& next = firsts;  // where the next repeat of each group goes
+    for (size_t g = 0; g < next.size(); ++g) next[g] = starts_[g] + 1;
+    for (const auto& [g, id] : repeats) members_[next[g]++] = id;
   }
-  // Calls found(id) for every string of `strings` (the list it was made
-  // from) equal to w, in no particular order.
-  template <class Strings, class Found>
-  void each(const Strings& strings, std::u16string_view w, Found&& found) const {
-    if (slots_.empty()) return;
+
+  // Where the strings of `strings` (the list it was made from) equal to w
+  // are, for members(); kNone when there is none.
+  template <class Strings>
+  uint32_t find(const Strings& strings, std::u16string_view w) const {
+    if (slots_.empty()) return kNone;
     const uint64_t h = WordHash(w);
     const uint32_t check = static_cast<uint32_t>(h >> 32);
     const size_t mask = slots_.size() - 1;
-    for (size_t k = h & mask; slots_[k].id != UINT32_MAX; k = (k + 1) & mask)
-      if (slots_[k].check == check && std::u16string_view(strings[slots_[k].id]) == w) found(slots_[k].id);
+    for (size_t k = h & mask; slots_[k].value != kNone; k = (k + 1) & mask)
+      if (slots_[k].check == check && std::u16string_view(strings[first(k)]) == w) return static_cast<uint32_t>(k);
+    return kNone;
+  }
+  // The numbers of the strings found there, ascending.
+  std::span<const uint32_t> members(uint32_t found) const {
+    const uint32_t v = slots_[found].value;
+    if (!(v & kGroup)) return std::span<const uint32_t>(&slots_[found].value, 1);
+    const uint32_t g = v & ~kGroup;
+    return std::span<const uint32_t>(members_).subspan(starts_[g], starts_[g + 1] - starts_[g]);
+  }
+  // Calls found(id) for every string of `strings` equal to w, in ascending
+  // order.
+  template <class Strings, class Found>
+  void each(const Strings& strings, std::u16string_view w, Found&& found) const {
+    if (const uint32_t k = find(strings, w); k != kNone)
+      for (const uint32_t id : members(k)) found(id);
   }
 
  private:
+  // A slot's value is the number of the one string of its text, or kGroup
+  // and the group of the several strings that have it.
+  static constexpr uint32_t kGroup = uint32_t{1} << 31;
+  uint32_t first(size_t k) const {
+    const uint32_t v = slots_[k].value;
+    return v & kGroup ? members_[starts_[v & ~kGroup]] : v;
+  }
   struct Slot {
-    uint32_t check = 0;        // the high half of the hash
-    uint32_t id = UINT32_MAX;  // UINT32_MAX: empty
+    uint32_t check = 0;      // the high half of the hash
+    uint32_t value = kNone;  // kNone: empty
   };
   std::vector<Slot> slots_;
+  std::vector<uint32_t> starts_;   // group g is members_[starts_[g], starts_[g + 1])
+  std::vector<uint32_t> members_;  // the strings' numbers, group by group
 };
 
 // The rows, in order: for each prefix p, for each head h, for each tail t,
@@ -93,6 +161,10 @@ class JoinedList {
       : lead_(std::move(lead)), prefixes_(std::move(prefixes)) {}
 
   // Adds a head or tail at the end of its list; finish() when all are in.
+  // A long list of heads is best announced first: room for `count` heads of
+  // `units` code units in all is then taken at once, and not grown by
+  // doubling, which holds the old and the new room together for a while.
+  void reserveHeads(size_t count, size_t units);
   void addHead(std::u16string_view head, char16_t lastRep);
   void addTail(std::u16string_view tail, std::u16string_view rep);
   void finish();
@@ -108,6 +180,8 @@ class JoinedList {
  private:
   template <class Found>
   void scan(const std::u16string& text, size_t from, size_t to, uint64_t firstRow, Found&& found) const;
+  uint64_t firstRowOf(size_t prefix, std::span<const uint32_t> heads, std::span<const uint32_t> tails,
+                      uint64_t from) const;
   bool applyPiece(std::u16string& text, size_t reserved) const;
   bool applyChunked(std::u16string& text) const;
   bool inRows(char16_t c) const { return (units_[c >> 6] >> (c & 63)) & 1; }

@@ -37,34 +37,40 @@ bool ApplyFrontPadded(const List& list, const std::u16string& input, std::u16str
 }
 
 // Field 3 of the future-attributive forms (the list's field 2 is a free
-// comment column); an empty form is left out, it would match everywhere.
-std::vector<std::u16string> FutureForms(const ParsedTable& t) {
-  std::vector<std::u16string> forms;
+// comment column); an empty form is left out, it would match everywhere. The
+// forms are views into the rows of the list.
+std::vector<std::u16string_view> FutureForms(const ParsedTable& t) {
+  std::vector<std::u16string_view> forms;
   for (const Row* r : t.rows(3))
     if (!(*r)[2].empty()) forms.push_back((*r)[2]);
   return forms;
 }
 
-// The texts that stand directly before the word that gets tense, in the order
-// they are tried. A form listed with a leading space must start a word; for
-// it the negated spellings written together with the verb (안갈 데, 못갈 데)
-// come first, then the form itself with its space. A form without a space is
-// tried once, in the first round.
-std::vector<std::u16string> FuturePrefixes(const std::vector<std::u16string>& forms) {
-  std::vector<std::u16string> out;
+// Calls take(x) for each text x that stands directly before the word that
+// gets tense, in the order they are tried. A form listed with a leading space
+// must start a word; for it the negated spellings written together with the
+// verb (안갈 데, 못갈 데) come first, then the form itself with its space. A
+// form without a space is tried once, in the first round.
+template <class Take>
+void EachFuturePrefix(const std::vector<std::u16string_view>& forms, Take&& take) {
+  std::u16string x;
   for (int pass = 0; pass < 3; ++pass) {
-    for (const std::u16string& f : forms) {
+    for (const std::u16string_view f : forms) {
       if (f.front() != u' ') {
-        if (pass == 0) out.push_back(f);
-      } else if (pass == 0) {
-        out.push_back(u"안" + f.substr(1));
-      } else if (pass == 1) {
-        out.push_back(u"못" + f.substr(1));
+        if (pass != 0) continue;
+        x.assign(f);
       } else {
-        out.push_back(f);
+        x.assign(pass == 0 ? u"안" : pass == 1 ? u"못" : u" ");
+        x += f.substr(1);
       }
+      take(std::as_const(x));
     }
   }
+}
+
+std::vector<std::u16string> FuturePrefixes(const std::vector<std::u16string_view>& forms) {
+  std::vector<std::u16string> out;
+  EachFuturePrefix(forms, [&](const std::u16string& x) { out.push_back(x); });
   return out;
 }
 
@@ -129,20 +135,41 @@ bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
 // vowel has no tense partner and stays.
 bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
   // Matched on the jamo string, so the consonant is the next word's leading
-  // consonant whatever its vowel. Every row is a form, a space and a plain
-  // consonant; ends holds the last jamo of each form.
+  // consonant whatever its vowel. The rows are every spelling of a form (in
+  // the order of EachFuturePrefix), each followed by a space and every plain
+  // consonant in turn, which it writes tense. They are the rows of a
+  // JoinedList with the spellings as heads and the space and the five
+  // consonants as tails, so that a long list of forms is kept once and not
+  // five times over (16 MiB of forms made 2 GB of rows). The seam between
+  // a form and its space is rare in a text: a list is looked up only where a
+  // form's last jamo stands before a space and a plain consonant. The heads
+  // are counted first, so that their room is taken once. ends holds the
+  // last jamo of each form.
   struct FutureList {
-    ReplaceList list;
+    JoinedList list{u"", {u""}};
     std::u16string ends;
   };
   static TableCache<FutureList> cache;
   const FutureList& future = cache.get({&NouonRFutureFile}, [](const auto& t) {
     FutureList f;
-    for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0]))) {
-      const std::u16string z = FuncNew(x) + u' ';
-      if (f.ends.find(z[z.size() - 2]) == std::u16string::npos) f.ends += z[z.size() - 2];
-      for (const auto& [plain, tense] : kTense) f.list.add(z + getFst(plain), z + getFst(tense));
-    }
+    std::u16string z;
+    const auto each = [&](auto&& take) {
+      EachFuturePrefix(FutureForms(*t[0]), [&](const std::u16string& x) {
+        z.clear();
+        AppendFuncNew(z, x);
+        take(std::as_const(z));
+      });
+    };
+    size_t count = 0, units = 0;
+    each([&](const std::u16string& head) { ++count, units += head.size(); });
+    f.list.reserveHeads(count, units);
+    each([&](const std::u16string& head) {
+      if (f.ends.find(head.back()) == std::u16string::npos) f.ends += head.back();
+      f.list.addHead(head, head.back());
+    });
+    for (const auto& [plain, tense] : kTense)
+      f.list.addTail(std::u16string{u' ', getFst(plain)}, std::u16string{u' ', getFst(tense)});
+    f.list.finish();
     return f;
   });
   // A row can match only where a space stands between a form's last jamo and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "notation.h"
 #include "replace_list.h"
 #include "rules.h"
 #include "test_support.h"
@@ -199,6 +200,100 @@ TEST_F(LexicalTensificationTest, RFutureTensesFirstConsonantOfNextWord) {
                                     {u"할수", u"할수"},    // no space: the previous rule's case
                                     {u"할  수", u"할  수"},  // exactly one space
                                 });
+}
+
+// The rows go form by form, and within a form through ㄱ ㄷ ㅂ ㅅ ㅈ; each row
+// sees what the earlier ones wrote.
+TEST_F(LexicalTensificationTest, RFutureRowsTakeTurnsFormByForm) {
+  // 할 + ㄱ tenses the 거 of the later form "할 거", which then no longer
+  // finds itself; in the other order "할 거" comes first.
+  Table("NouonRFuture.txt", {u"1,x,할", u"1,x,\"할 거\""});
+  ExpectStep(func_NouonRFuture, {{u"할 거 데", u"할 꺼 데"}});
+  Table("NouonRFuture.txt", {u"1,x,\"할 거\"", u"1,x,할"});
+  ExpectStep(func_NouonRFuture, {{u"할 거 데", u"할 꺼 떼"}});
+  // A form repeated many times is still one form.
+  std::vector<std::u16string> many(5000, u"1,x,할");
+  many.push_back(u"1,x,\" 갈\"");
+  Table("NouonRFuture.txt", many);
+  ExpectStep(func_NouonRFuture, {{u"할 거 할 수 갈 데 나갈 데", u"할 꺼 할 쑤 갈 떼 나갈 데"}});
+}
+
+// Random forms over a few syllables and jamo, with and without a leading
+// space and with spaces inside (so that a form ends in, or holds, what a
+// row tensed or left plain), on texts made of them, of words in plain and
+// tense consonants, loose jamo and marks: the step gives what its rows, every
+// form with a space before each plain consonant, spelt out and applied in
+// turn to the text's jamo give.
+TEST_F(LexicalTensificationTest, RFutureIsEveryFormBeforeEveryPlainConsonantInTurn) {
+  std::mt19937 rng(3);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::vector<std::u16string> units = {u"할", u"갈", u"을", u"안", u"못", u"거", u"수", u" ", u"ㄹ", u"\u11AF"};
+  const std::vector<std::u16string> words = {u"거", u"꺼", u"데", u"떼", u"바", u"빠", u"수", u"쑤", u"자",
+                                             u"짜", u"하", u"나", u"ㄱ", u"\u1100", u"\u1100\u1161", u"."};
+  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
+    std::u16string w;
+    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
+    return w;
+  };
+  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
+  constexpr std::u16string_view kPlain = u"ㄱㄷㅂㅅㅈ", kTense = u"ㄲㄸㅃㅆㅉ";
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::u16string> forms, formRows;
+    for (size_t n = 1 + below(4); n-- > 0;) {
+      const std::u16string f = (below(3) == 0 ? u" " : u"") + pick(units, 0, 2);
+      formRows.push_back((below(8) ? u"1,x," : u"0,x,") + quoted(f));
+      if (formRows.back()[0] == u'1' && !f.empty()) forms.push_back(f);
+    }
+    Table("NouonRFuture.txt", formRows);
+    // The forms with a space are tried after 안, then after 못, then as they are.
+    ReplaceList rows;
+    for (int pass = 0; pass < 3; ++pass)
+      for (const std::u16string& f : forms) {
+        if (f[0] != u' ' && pass > 0) continue;
+        const std::u16string x = f[0] != u' ' ? f : (pass == 0 ? u"안" : pass == 1 ? u"못" : u" ") + f.substr(1);
+        const std::u16string z = FuncNew(x) + u" ";
+        for (size_t c = 0; c < kPlain.size(); ++c)
+          rows.add(z + getFst(kPlain[c]), z + getFst(kTense[c]));
+      }
+    for (int k = 0; k < 40; ++k) {
+      std::u16string text;
+      // Mostly short texts; some long enough to be worked on in pieces.
+      for (size_t n = k % 10 == 9 ? 300 : below(8); n-- > 0;) {
+        switch (below(4)) {
+          case 0: text += forms.empty() ? u"." : forms[below(forms.size())]; break;
+          case 1: text += pick(words, 1, 2); break;
+          case 2: text += pick(units, 1, 1); break;
+          default: text += u" "; break;
+        }
+      }
+      std::u16string j = u" " + FuncNew(text);
+      rows.applyNaive(j);
+      std::u16string expected = FuncOne(j);
+      if (!expected.empty() && expected[0] == u' ') expected.erase(0, 1);
+      bool changed = false;
+      const std::u16string got = test::Run(func_NouonRFuture, text, &changed);
+      ASSERT_EQ(test::U8(got), test::U8(expected)) << "round " << round << ", text [" << test::U8(text) << "]";
+      EXPECT_EQ(changed, got != text);
+    }
+  }
+}
+
+// Twenty thousand forms with a space make 60,000 spellings and 300,000 rows:
+// kept as the list of spellings, they take under 7 MB with the parsed list;
+// spelt out, the rows took some 96 MB.
+TEST_F(LexicalTensificationTest, RFutureMemoryFollowsTheForms) {
+  const auto syllable = [](int lead, int vowel, int tail) {
+    return std::u16string(1, static_cast<char16_t>(0xAC00 + lead * 588 + vowel * 28 + tail));
+  };
+  std::vector<std::u16string> forms;
+  for (int k = 0; k < 20000; ++k)  // " 가을", " 까을", ... " 가갈" ...
+    forms.push_back(u"1,x,\" " + syllable(k % 19, k / 19 % 21, k / 399 % 28) + syllable(k / 11172 ? 0 : 11, 0, 8) +
+                    u"\"");
+  Table("NouonRFuture.txt", forms);
+  const std::optional<size_t> before = test::HeapInUse();
+  ExpectStep(func_NouonRFuture, {{u"가알 거", u"가알 꺼"}, {u"못가알 데 나가알 데", u"못가알 떼 나가알 데"}});
+  if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{16} << 20);
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#include "joined_list.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "replace_list.h"
+#include "test_support.h"
+
+namespace sorimal {
+namespace {
+
+using test::U8;
+
+struct Head {
+  std::u16string text;
+  char16_t lastRep;
+};
+struct Tail {
+  std::u16string text, rep;
+};
+
+JoinedList Make(const std::u16string& lead, const std::vector<std::u16string>& prefixes, const std::vector<Head>& heads,
+                const std::vector<Tail>& tails) {
+  JoinedList l(lead, prefixes);
+  for (const Head& h : heads) l.addHead(h.text, h.lastRep);
+  for (const Tail& t : tails) l.addTail(t.text, t.rep);
+  l.finish();
+  return l;
+}
+
+// The rows spelt out, in order, as the list itself spells them.
+ReplaceList SpeltOut(const JoinedList& l) {
+  ReplaceList rows;
+  std::u16string find, rep;
+  for (uint64_t r = 0; r < l.rows(); ++r) {
+    l.spell(r, find, rep);
+    rows.add(find, rep);
+  }
+  return rows;
+}
+
+// Entries repeated, with the same or another replacement: the rows they make
+// share a find, and each of them still takes its turn whenever the text
+// holds the find then.
+TEST(JoinedList, RepeatedEntriesEachTakeTheirTurn) {
+  struct Case {
+    const char* what;
+    std::vector<Head> heads;
+    std::vector<Tail> tails;
+    std::u16string text, expected;
+  };
+  const Case cases[] = {
+      {"the first of two equal heads rewrites the find, the second finds nothing",
+       {{u"a", u'x'}, {u"a", u'y'}}, {{u"b", u"B"}}, u"ab ab", u"xB xB"},
+      {"the first of two equal tails rewrites the find, the second finds nothing",
+       {{u"a", u'a'}}, {{u"b", u"1"}, {u"b", u"2"}}, u"ab", u"a1"},
+      {"a row whose replacement holds its find meets it again in its copy",
+       {{u"a", u'a'}, {u"a", u'a'}, {u"a", u'a'}}, {{u"b", u"bb"}}, u"ab", u"abbbb"},
+      {"a row that writes back what it found leaves the find to the next copy",
+       {{u"a", u'a'}, {u"a", u'x'}}, {{u"b", u"b"}}, u"ab", u"xb"},
+      {"a row between two copies makes the find again",
+       {{u"a", u'a'}, {u"c", u'a'}, {u"a", u'z'}}, {{u"b", u"b"}}, u"cb ab", u"zb zb"},
+  };
+  for (const Case& c : cases) {
+    const JoinedList l = Make(u"", {u""}, c.heads, c.tails);
+    std::u16string got = c.text, plain = c.text;
+    const bool changed = l.apply(got), plainChanged = SpeltOut(l).applyNaive(plain);
+    EXPECT_EQ(U8(got), U8(c.expected)) << c.what;
+    EXPECT_EQ(U8(got), U8(plain)) << c.what;
+    EXPECT_EQ(changed, plainChanged) << c.what;
+  }
+}
+
+// Random lists over two or three letters, so that heads and tails are
+// repeated (with other replacements or the same), end or begin one another,
+// and a row's replacement makes or breaks the find of a later row or of a
+// later copy of itself: applying the list gives what its rows spelt out and
+// applied in turn give, flag included. Some texts are long enough to be
+// worked on in pieces, cut at a letter that no row holds.
+TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
+  std::mt19937 rng(5);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::u16string letters = u"abc";
+  const auto word = [&](size_t least, size_t most) {
+    std::u16string w(least + below(most - least + 1), u'a');
+    for (char16_t& c : w) c = letters[below(letters.size())];
+    return w;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const std::u16string lead = below(3) ? u"" : word(1, 1);
+    std::vector<std::u16string> prefixes;
+    for (size_t n = 1 + below(3); n-- > 0;) prefixes.push_back(word(0, 1));
+    std::vector<Head> heads;
+    std::vector<Tail> tails;
+    // Few distinct short entries, many copies of them.
+    for (size_t n = 1 + below(12); n-- > 0;) heads.push_back({word(1, 2), letters[below(letters.size())]});
+    for (size_t n = 1 + below(6); n-- > 0;) tails.push_back({word(1, 2), word(0, 3)});
+    const JoinedList list = Make(lead, prefixes, heads, tails);
+    const ReplaceList rows = SpeltOut(list);
+    for (int k = 0; k < 30; ++k) {
+      std::u16string text;
+      for (size_t n = k % 15 == 14 ? 600 : below(12); n-- > 0;) text += below(8) ? letters[below(3)] : u'.';
+      std::u16string got = text, expected = text;
+      const bool changed = list.apply(got);
+      const bool expectedChanged = rows.applyNaive(expected);
+      ASSERT_EQ(U8(got), U8(expected)) << "round " << round << ", text [" << U8(text) << "]";
+      ASSERT_EQ(changed, expectedChanged) << "round " << round << ", text [" << U8(text) << "]";
+    }
+  }
+}
+
+// An index of many equal strings: each look-up names them all, in order.
+TEST(StringIndex, EqualStringsAreFoundTogetherInOrder) {
+  StringPool pool;
+  std::vector<uint32_t> expectA, expectB;
+  for (uint32_t k = 0; k < 5000; ++k) {
+    pool.add(k % 3 ? u"가" : u"나다");
+    (k % 3 ? expectA : expectB).push_back(k);
+  }
+  pool.add(u"라");
+  const StringIndex index(pool);
+  std::vector<uint32_t> a, b, c;
+  index.each(pool, u"가", [&](uint32_t id) { a.push_back(id); });
+  index.each(pool, u"나다", [&](uint32_t id) { b.push_back(id); });
+  index.each(pool, u"라", [&](uint32_t id) { c.push_back(id); });
+  EXPECT_EQ(a, expectA);
+  EXPECT_EQ(b, expectB);
+  EXPECT_EQ(c, std::vector<uint32_t>{5000});
+  EXPECT_EQ(index.find(pool, u"나"), StringIndex::kNone);
+  EXPECT_EQ(index.find(pool, u""), StringIndex::kNone);
+}
+
+}  // namespace
+}  // namespace sorimal
