@@ -31,8 +31,11 @@ ReplaceList VowelAfterConsonant(char16_t from, char16_t to) {
 
 // The syllable 의 as the possessive particle: a 의 that ends a word is read
 // [에]. At the very end of the text this needs two letters of the same word
-// before it, so a lone 의 or 나의 at the end stays. The particle always has a
-// noun after it, so a 의 right before sentence punctuation ends a noun
+// before it, so a lone 의 or 나의 at the end stays, and 강의, 합의 are the
+// nouns; but after a final that no Sino-Korean syllable has (ㄷ ㅅ ㅈ ㅊ ㅋ ㅌ
+// ㅍ ㅎ, the tense and the double finals) the 의 of a two-letter word is the
+// particle too (밭의 [바테], 꽃의 [꼬체], 앞의 [아페]). The particle always
+// has a noun after it, so a 의 right before sentence punctuation ends a noun
 // (민주주의. [민주주이]) and is not the particle.
 bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
   // The word list, and whether every word of it holds 의: then a text without
@@ -55,8 +58,19 @@ bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
     if (output[i] == kWi && output[i + 1] == u' ' &&
         !(i + 2 < output.size() && IsSentenceMarkPlaceholder(output[i + 2])))
       output[i] = kE;
+  // Sino-Korean syllables end in ㄱ ㄴ ㄹ ㅁ ㅂ ㅇ or in no final at all.
+  const auto nativeFinal = [](char16_t syllable) {
+    if (!isSyllable(syllable)) return false;
+    constexpr std::u16string_view kSino = u"ㄱㄴㄹㅁㅂㅇ";
+    const int tail = (syllable - kSyllableFirst) % 28;
+    return tail != 0 && std::none_of(kSino.begin(), kSino.end(), [&](char16_t c) {
+      return getPat(c) - kTailFirst + 1 == tail;
+    });
+  };
   const size_t n = output.size();
-  if (n >= 3 && output[n - 1] == kWi && output[n - 2] != u' ' && output[n - 3] != u' ') output[n - 1] = kE;
+  if (n >= 2 && output[n - 1] == kWi && output[n - 2] != u' ' &&
+      ((n >= 3 && output[n - 3] != u' ') || nativeFinal(output[n - 2])))
+    output[n - 1] = kE;
   return output != input;
 }
 

@@ -13,7 +13,12 @@ and compared with the allowed readings:
 - an initial ㅎ that the gold keeps after ㄴ, ㅁ, ㄹ, ㅇ or a vowel counts as right when the program
   let it fall silent (전화 read 저놔): that silencing is the program's own, optional rule;
 - ㅖ read ㅔ after an initial other than the silent ㅇ counts as right (차례 read 차레): the program
-  reads it so, as most speakers do.
+  reads it so, as most speakers do;
+- the particle 의 after a noun that ends in a consonant, read [에] where the gold has [의] (밭의 read
+  바테 for 바틔): the standard pronunciation allows [에] for the particle, and the program reads it so.
+
+Numbers are read out in the set as anywhere else (3시 세시, 2026년 이천이십육년), and so is the
+tensing after the modifier -(으)ㄹ (할 수 [할쑤], 갈 데 [갈떼]).
 
 Prints, per set, every miss (input, reading, allowed readings, tag), the share of right readings
 overall and per tag, and exits with 0.
@@ -84,12 +89,26 @@ def plain_ye(text):
     return "".join(out)
 
 
-def matches(reading, golds, weakening_ok=True):
+VOWEL_WI = 19  # ㅢ
+
+
+def particle_e(inp, gold):
+    """gold with the ㅢ of a final particle 의 read ㅔ, when inp ends in a noun with a final and 의."""
+    inp = inp.replace(" ", "")
+    before = split(inp[-2]) if len(inp) >= 2 and inp[-1] == "의" else None
+    last = split(gold[-1]) if gold else None
+    if before is None or before[2] == 0 or last is None or last[1] != VOWEL_WI:
+        return gold
+    return gold[:-1] + join(last[0], VOWEL_E, last[2])
+
+
+def matches(reading, golds, weakening_ok=True, inp=""):
     r = plain_ye(reading.replace(" ", ""))
     for g in golds:
         g = plain_ye(g.replace(" ", ""))
-        if r == g or (weakening_ok and r in silenced_variants(g)):
-            return True
+        for v in {g, particle_e(inp, g)}:
+            if r == v or (weakening_ok and r in silenced_variants(v)):
+                return True
     return False
 
 
@@ -129,7 +148,7 @@ def score(cli, a, path):
                          capture_output=True, text=True, check=True).stdout.split("\n")
     right, by_tag, misses = 0, {}, []
     for (inp, golds, tag), reading in zip(rows, out):
-        ok = matches(reading, golds, weakening_ok=not a.standard)
+        ok = matches(reading, golds, weakening_ok=not a.standard, inp=inp)
         right += ok
         t = by_tag.setdefault(tag or "-", [0, 0])
         t[0] += ok

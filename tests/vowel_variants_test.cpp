@@ -29,6 +29,15 @@ TEST_F(VowelVariants, PossessiveParticleIsE) {
                               {u"우리나라의　말", u"우리나라의　말"},  // nor does U+3000
                               {u"의사", u"의사"},
                               {u"", u""},
+                              // A final no Sino-Korean syllable has: the particle.
+                              {u"밭의", u"밭에"},
+                              {u"꽃의", u"꽃에"},
+                              {u"우리 밖의", u"우리 밖에"},
+                              {u"흙의", u"흙에"},
+                              // After ㄱ ㄴ ㄹ ㅁ ㅂ ㅇ a two-letter word may be the noun.
+                              {u"강의", u"강의"},
+                              {u"합의", u"합의"},
+                              {u"우리 책의", u"우리 책의"},
                           });
 }
 
