@@ -15,7 +15,9 @@ and compared with the allowed readings:
 - ㅖ read ㅔ after an initial other than the silent ㅇ counts as right (차례 read 차레): the program
   reads it so, as most speakers do;
 - the particle 의 after a noun that ends in a consonant, read [에] where the gold has [의] (밭의 read
-  바테 for 바틔): the standard pronunciation allows [에] for the particle, and the program reads it so.
+  바테 for 바틔): the standard pronunciation allows [에] for the particle, and the program reads it so;
+- 의 after the first syllable of a word read [이] where the gold has [의] (회의 read 회이 for 회의):
+  the standard pronunciation allows it, and the program reads it so.
 
 Numbers are read out in the set as anywhere else (3시 세시, 2026년 이천이십육년), and so is the
 tensing after the modifier -(으)ㄹ (할 수 [할쑤], 갈 데 [갈떼]).
@@ -102,11 +104,16 @@ def particle_e(inp, gold):
     return gold[:-1] + join(last[0], VOWEL_E, last[2])
 
 
+def inner_wi_as_i(gold):
+    """gold with the syllable 의 after the first syllable read 이 (회의 -> 회이)."""
+    return gold[:1] + gold[1:].replace("의", "이")
+
+
 def matches(reading, golds, weakening_ok=True, inp=""):
     r = plain_ye(reading.replace(" ", ""))
     for g in golds:
         g = plain_ye(g.replace(" ", ""))
-        for v in {g, particle_e(inp, g)}:
+        for v in {g, particle_e(inp, g), inner_wi_as_i(g)}:
             if r == v or (weakening_ok and r in silenced_variants(v)):
                 return True
     return False
