@@ -204,12 +204,37 @@ TEST(ShippedEntries, HadaEntriesEndInHada) {
 }
 
 // Future forms end in ㄹ (할, 먹을); a leading space is allowed and marks a
-// form that must start a word.
+// form that must start a word, and an auxiliary verb written apart from the
+// verb before it is one more word after one space (도와 줄, 해 줄).
 TEST(ShippedEntries, FutureFormsEndInRieul) {
   for (auto e : Entries("NouonRFuture.txt")) {
     if (!e.empty() && e[0] == u' ') e.erase(0, 1);
+    const size_t space = e.find(u' ');
+    if (space != std::u16string::npos) {
+      EXPECT_TRUE(AllSyllables(e.substr(0, space))) << U8(e);
+      e.erase(0, space + 1);
+    }
     ASSERT_TRUE(AllSyllables(e)) << U8(e);
     EXPECT_EQ(Tail(e.back()), kTailL) << U8(e);
+  }
+}
+
+// Forms that are also a frequent noun, adverb or pronoun on their own or with
+// the particle 을/를 stand before a space as often as the verb does, and are
+// never future forms: 스무 살, 줄 서다, 이를 통해, 집을 사다, 3을 (삼을), 늘
+// 감사합니다, 셀 서식. A row for one of them, with or without a leading space,
+// would tense the word after each of these.
+TEST(ShippedEntries, FutureFormsAreNotNouns) {
+  const std::set<std::u16string> nouns = {
+      u"살", u"알", u"줄", u"길", u"일", u"말", u"달", u"열", u"팔", u"발", u"물", u"불", u"술", u"글",
+      u"올", u"잘", u"들", u"날", u"널", u"절", u"걸", u"질", u"낼", u"둘", u"늘", u"덜", u"돌", u"딸",
+      u"쌀", u"셀", u"벨", u"휠", u"몰", u"헐", u"틀", u"굴", u"꼴", u"겨울", u"매일", u"메일", u"파일",
+      u"동일", u"각질", u"차질", u"재질", u"자질", u"입을", u"적을", u"남을", u"숨을", u"신을", u"안을",
+      u"감을", u"삶을", u"집을", u"물을", u"불을", u"빚을", u"젖을", u"속을", u"식을", u"약을", u"길을",
+      u"삼을", u"이를", u"기를", u"그를", u"나를", u"너를", u"저를", u"조를", u"구를", u"사를", u"여길"};
+  for (auto e : Entries("NouonRFuture.txt")) {
+    if (!e.empty() && e[0] == u' ') e.erase(0, 1);
+    EXPECT_EQ(nouns.count(e), 0u) << U8(e) << " is listed as a future form";
   }
 }
 
@@ -272,6 +297,23 @@ TEST(ShippedReadings, TensificationFamiliesAndTheirNeighbours) {
       {u"만들거나", "만들거나"},
       {u"심볼 목록", "심볼 몽녹"},
       {u"할거하다", "할거하다"},
+      // future forms written together with a bound noun, of every verb (챙길게, 이겨낼수록), and the
+      // words that only begin like one: a ㄹ-stem before -지만, -거나, mimetic words in -거리다, 멀거니,
+      // 쫄바지, 하나둘; 졸지 (猝地) and 그럴듯하다 are tense in their own right, 동아줄 by its compound row
+      {u"챙길게", "챙길께"},
+      {u"이겨낼수록", "이겨낼쑤록"},
+      {u"좋아질걸", "조아질껄"},
+      {u"도와줄지", "도와줄찌"},
+      {u"힘들지만", "힘들지만"},
+      {u"힘들거나", "힘들거나"},
+      {u"비틀거리다", "비틀거리다"},
+      {u"흔들거려", "흔들거려"},
+      {u"멀거니", "멀거니"},
+      {u"쫄바지", "쫄바지"},
+      {u"하나둘", "하나둘"},
+      {u"졸지", "졸찌"},
+      {u"그럴듯하다", "그럴뜨타다"},
+      {u"동아줄", "동아쭐"},
   };
   for (const auto& c : kCases) {
     std::u16string mid, reading, ipa, kana;
