@@ -40,7 +40,7 @@ enum class TableEncoding { Utf16LE, Utf8, Utf16BE, Unknown };
 TableEncoding DetectTableEncoding(std::string_view bytes);
 
 // The largest list file that is read (16 MiB). The largest shipped list is
-// under 90 KB; a list of half a million entries still fits. A file above it
+// about 100 KB; a list of half a million entries still fits. A file above it
 // is refused with a TableError naming it: parsed, a list takes about 16 times
 // its size in memory.
 inline constexpr uintmax_t kTableSizeLimit = uintmax_t{16} << 20;
