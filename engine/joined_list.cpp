@@ -30,12 +30,12 @@ uint64_t WordHash(std::u16string_view w) {
 
 void JoinedList::reserveHeads(size_t count, size_t units) {
   heads_.reserve(count, units);
-  headLastReps_.reserve(headLastReps_.size() + count);
+  headLastReps_.reserve(count, count);
 }
 
-void JoinedList::addHead(std::u16string_view head, char16_t lastRep) {
+void JoinedList::addHead(std::u16string_view head, std::u16string_view lastRep) {
   heads_.add(head);
-  headLastReps_.push_back(lastRep);
+  headLastReps_.add(lastRep);
 }
 
 void JoinedList::addTail(std::u16string_view tail, std::u16string_view rep) {
@@ -55,7 +55,7 @@ void JoinedList::finish() {
   heads_.shrink();
   tails_.shrink();
   tailReps_.shrink();
-  headLastReps_.shrink_to_fit();
+  headLastReps_.shrink();
   for (const char16_t c : lead_) setBit(units_, c);
   for (const std::u16string& p : prefixes_) {
     for (const char16_t c : p) setBit(units_, c);
@@ -84,31 +84,38 @@ void JoinedList::finish() {
 }
 
 void JoinedList::spell(uint64_t r, std::u16string& find, std::u16string& rep) const {
-  const uint64_t t = r % tails_.size(), ph = r / tails_.size();
-  const uint64_t h = ph % heads_.size(), p = ph / heads_.size();
+  const uint64_t inner = r % (tailsOuter_ ? heads_.size() : tails_.size());
+  const uint64_t po = r / (tailsOuter_ ? heads_.size() : tails_.size());
+  const uint64_t outer = po % (tailsOuter_ ? tails_.size() : heads_.size());
+  const uint64_t p = po / (tailsOuter_ ? tails_.size() : heads_.size());
+  const uint64_t h = tailsOuter_ ? inner : outer, t = tailsOuter_ ? outer : inner;
   find.assign(lead_);
   find += prefixes_[p];
   find += heads_[h];
   rep.assign(find);
-  rep.back() = headLastReps_[h];
+  rep.pop_back();
+  rep += headLastReps_[h];
   find += tails_[t];
   rep += tailReps_[t];
 }
 
 // The first row at or after `from` with this prefix, one of these heads and
-// one of these tails (each ascending), or UINT64_MAX. Rows go head by head,
-// and within a head tail by tail.
+// one of these tails (each ascending), or UINT64_MAX. Rows go by the outer
+// entry (head or tail), and within it by the inner one.
 uint64_t JoinedList::firstRowOf(size_t prefix, std::span<const uint32_t> heads, std::span<const uint32_t> tails,
                                 uint64_t from) const {
-  const uint64_t perHead = tails_.size();
-  const auto base = [&](uint32_t h) { return (uint64_t(prefix) * heads_.size() + h) * perHead; };
-  const auto head =
-      std::partition_point(heads.begin(), heads.end(), [&](uint32_t h) { return base(h) + tails.back() < from; });
-  if (head == heads.end()) return UINT64_MAX;
-  const uint64_t b = base(*head);
-  if (b + tails.front() >= from) return b + tails.front();
-  // `from` falls among this head's rows, and its last tail is at or after it.
-  return b + *std::lower_bound(tails.begin(), tails.end(), from - b);
+  const std::span<const uint32_t> outer = tailsOuter_ ? tails : heads, inner = tailsOuter_ ? heads : tails;
+  const uint64_t outerCount = tailsOuter_ ? tails_.size() : heads_.size();
+  const uint64_t perOuter = tailsOuter_ ? heads_.size() : tails_.size();
+  const auto base = [&](uint32_t o) { return (uint64_t(prefix) * outerCount + o) * perOuter; };
+  const auto first =
+      std::partition_point(outer.begin(), outer.end(), [&](uint32_t o) { return base(o) + inner.back() < from; });
+  if (first == outer.end()) return UINT64_MAX;
+  const uint64_t b = base(*first);
+  if (b + inner.front() >= from) return b + inner.front();
+  // `from` falls among this outer entry's rows, and its last inner entry is
+  // at or after it.
+  return b + *std::lower_bound(inner.begin(), inner.end(), from - b);
 }
 
 // Calls found(r) for rows r >= firstRow whose find occurs in text[from, to),

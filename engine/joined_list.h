@@ -147,25 +147,33 @@ class StringIndex {
   std::vector<uint32_t> members_;  // the strings' numbers, group by group
 };
 
-// The rows, in order: for each prefix p, for each head h, for each tail t,
-// the find lead + p + h + t is replaced by lead + p + h' + t', where h' is h
-// with its last unit written as the head's replacement unit and t' is the
-// tail's replacement. Heads and tails are never empty. Applying the list
-// gives what the ReplaceList of all rows gives: each row applied to the
-// whole text in turn, left to right, a later row seeing what an earlier one
-// wrote, and text that a row inserted not searched again by that row.
+// The rows, in order: for each prefix p, for each head h, for each tail t
+// (or, with the tails outer, for each tail t, for each head h), the find
+// lead + p + h + t is replaced by lead + p + h' + t', where h' is h with its
+// last unit written as the head's replacement (none, one or more units) and
+// t' is the tail's replacement. Heads and tails are never empty. Applying
+// the list gives what the ReplaceList of all rows gives: each row applied to
+// the whole text in turn, left to right, a later row seeing what an earlier
+// one wrote, and text that a row inserted not searched again by that row.
+//
+// The tails are outer where the long list comes second in the text but its
+// entries lead the order: each vowel-initial particle after every final in
+// turn (final + 이, final + 을, ...).
 class JoinedList {
  public:
+  enum class Outer { kHeads, kTails };
+
   JoinedList() = default;
-  JoinedList(std::u16string lead, std::vector<std::u16string> prefixes)
-      : lead_(std::move(lead)), prefixes_(std::move(prefixes)) {}
+  JoinedList(std::u16string lead, std::vector<std::u16string> prefixes, Outer outer = Outer::kHeads)
+      : lead_(std::move(lead)), prefixes_(std::move(prefixes)), tailsOuter_(outer == Outer::kTails) {}
 
   // Adds a head or tail at the end of its list; finish() when all are in.
   // A long list of heads is best announced first: room for `count` heads of
   // `units` code units in all is then taken at once, and not grown by
   // doubling, which holds the old and the new room together for a while.
   void reserveHeads(size_t count, size_t units);
-  void addHead(std::u16string_view head, char16_t lastRep);
+  void addHead(std::u16string_view head, std::u16string_view lastRep);
+  void addHead(std::u16string_view head, char16_t lastRep) { addHead(head, std::u16string_view(&lastRep, 1)); }
   void addTail(std::u16string_view tail, std::u16string_view rep);
   void finish();
 
@@ -189,8 +197,8 @@ class JoinedList {
 
   std::u16string lead_;
   std::vector<std::u16string> prefixes_;
-  StringPool heads_, tails_, tailReps_;
-  std::u16string headLastReps_;
+  bool tailsOuter_ = false;
+  StringPool heads_, headLastReps_, tails_, tailReps_;
   StringIndex headIndex_, tailIndex_;
   std::vector<size_t> headSizes_, tailSizes_;  // the sizes there are, each once, smallest first
   // One bit per code unit: the last units of the heads, the first units of

@@ -15,30 +15,43 @@ namespace {
 using test::U8;
 
 struct Head {
-  std::u16string text;
-  char16_t lastRep;
+  std::u16string text, lastRep;
 };
 struct Tail {
   std::u16string text, rep;
 };
 
 JoinedList Make(const std::u16string& lead, const std::vector<std::u16string>& prefixes, const std::vector<Head>& heads,
-                const std::vector<Tail>& tails) {
-  JoinedList l(lead, prefixes);
+                const std::vector<Tail>& tails, JoinedList::Outer outer = JoinedList::Outer::kHeads) {
+  JoinedList l(lead, prefixes, outer);
   for (const Head& h : heads) l.addHead(h.text, h.lastRep);
   for (const Tail& t : tails) l.addTail(t.text, t.rep);
   l.finish();
   return l;
 }
 
-// The rows spelt out, in order, as the list itself spells them.
-ReplaceList SpeltOut(const JoinedList& l) {
+// The rows spelt out, in order, from the entries the list was made of; the
+// list spells each of them alike.
+ReplaceList SpeltOut(const JoinedList& l, const std::u16string& lead, const std::vector<std::u16string>& prefixes,
+                     const std::vector<Head>& heads, const std::vector<Tail>& tails,
+                     JoinedList::Outer outer = JoinedList::Outer::kHeads) {
   ReplaceList rows;
+  const bool tailsOuter = outer == JoinedList::Outer::kTails;
+  const size_t outerCount = tailsOuter ? tails.size() : heads.size();
+  const size_t innerCount = tailsOuter ? heads.size() : tails.size();
   std::u16string find, rep;
-  for (uint64_t r = 0; r < l.rows(); ++r) {
-    l.spell(r, find, rep);
-    rows.add(find, rep);
-  }
+  for (const std::u16string& p : prefixes)
+    for (size_t o = 0; o < outerCount; ++o)
+      for (size_t i = 0; i < innerCount; ++i) {
+        const Head& h = heads[tailsOuter ? i : o];
+        const Tail& t = tails[tailsOuter ? o : i];
+        const std::u16string front = lead + p + h.text;
+        rows.add(front + t.text, front.substr(0, front.size() - 1) + h.lastRep + t.rep);
+        l.spell(rows.size() - 1, find, rep);
+        EXPECT_EQ(U8(find), U8(rows.pairs().back().find));
+        EXPECT_EQ(U8(rep), U8(rows.pairs().back().rep));
+      }
+  EXPECT_EQ(l.rows(), rows.size());
   return rows;
 }
 
@@ -54,20 +67,20 @@ TEST(JoinedList, RepeatedEntriesEachTakeTheirTurn) {
   };
   const Case cases[] = {
       {"the first of two equal heads rewrites the find, the second finds nothing",
-       {{u"a", u'x'}, {u"a", u'y'}}, {{u"b", u"B"}}, u"ab ab", u"xB xB"},
+       {{u"a", u"x"}, {u"a", u"y"}}, {{u"b", u"B"}}, u"ab ab", u"xB xB"},
       {"the first of two equal tails rewrites the find, the second finds nothing",
-       {{u"a", u'a'}}, {{u"b", u"1"}, {u"b", u"2"}}, u"ab", u"a1"},
+       {{u"a", u"a"}}, {{u"b", u"1"}, {u"b", u"2"}}, u"ab", u"a1"},
       {"a row whose replacement holds its find meets it again in its copy",
-       {{u"a", u'a'}, {u"a", u'a'}, {u"a", u'a'}}, {{u"b", u"bb"}}, u"ab", u"abbbb"},
+       {{u"a", u"a"}, {u"a", u"a"}, {u"a", u"a"}}, {{u"b", u"bb"}}, u"ab", u"abbbb"},
       {"a row that writes back what it found leaves the find to the next copy",
-       {{u"a", u'a'}, {u"a", u'x'}}, {{u"b", u"b"}}, u"ab", u"xb"},
+       {{u"a", u"a"}, {u"a", u"x"}}, {{u"b", u"b"}}, u"ab", u"xb"},
       {"a row between two copies makes the find again",
-       {{u"a", u'a'}, {u"c", u'a'}, {u"a", u'z'}}, {{u"b", u"b"}}, u"cb ab", u"zb zb"},
+       {{u"a", u"a"}, {u"c", u"a"}, {u"a", u"z"}}, {{u"b", u"b"}}, u"cb ab", u"zb zb"},
   };
   for (const Case& c : cases) {
     const JoinedList l = Make(u"", {u""}, c.heads, c.tails);
     std::u16string got = c.text, plain = c.text;
-    const bool changed = l.apply(got), plainChanged = SpeltOut(l).applyNaive(plain);
+    const bool changed = l.apply(got), plainChanged = SpeltOut(l, u"", {u""}, c.heads, c.tails).applyNaive(plain);
     EXPECT_EQ(U8(got), U8(c.expected)) << c.what;
     EXPECT_EQ(U8(got), U8(plain)) << c.what;
     EXPECT_EQ(changed, plainChanged) << c.what;
@@ -78,8 +91,9 @@ TEST(JoinedList, RepeatedEntriesEachTakeTheirTurn) {
 // repeated (with other replacements or the same), end or begin one another,
 // and a row's replacement makes or breaks the find of a later row or of a
 // later copy of itself: applying the list gives what its rows spelt out and
-// applied in turn give, flag included. Some texts are long enough to be
-// worked on in pieces, cut at a letter that no row holds.
+// applied in turn give, flag included, with the heads or the tails outer and
+// a head's last unit written as none, one or two units. Some texts are long
+// enough to be worked on in pieces, cut at a letter that no row holds.
 TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
   std::mt19937 rng(5);
   const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
@@ -96,10 +110,12 @@ TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
     std::vector<Head> heads;
     std::vector<Tail> tails;
     // Few distinct short entries, many copies of them.
-    for (size_t n = 1 + below(12); n-- > 0;) heads.push_back({word(1, 2), letters[below(letters.size())]});
+    const bool longHeadReps = below(2);
+    for (size_t n = 1 + below(12); n-- > 0;) heads.push_back({word(1, 2), longHeadReps ? word(0, 2) : word(1, 1)});
     for (size_t n = 1 + below(6); n-- > 0;) tails.push_back({word(1, 2), word(0, 3)});
-    const JoinedList list = Make(lead, prefixes, heads, tails);
-    const ReplaceList rows = SpeltOut(list);
+    const auto outer = below(2) ? JoinedList::Outer::kHeads : JoinedList::Outer::kTails;
+    const JoinedList list = Make(lead, prefixes, heads, tails, outer);
+    const ReplaceList rows = SpeltOut(list, lead, prefixes, heads, tails, outer);
     for (int k = 0; k < 30; ++k) {
       std::u16string text;
       for (size_t n = k % 15 == 14 ? 600 : below(12); n-- > 0;) text += below(8) ? letters[below(3)] : u'.';
