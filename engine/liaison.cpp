@@ -9,6 +9,7 @@
 // reduced to the sound it has at the end of a word and that sound moves:
 // 옷안 [오단], 밖에 [바게]. The first kind runs earlier, so the second only
 // sees what the word lists did not name.
+#include "joined_list.h"
 #include "notation.h"
 #include "pair_rule.h"
 #include "replace_list.h"
@@ -64,20 +65,51 @@ bool StartsWithSilentIeung(const std::u16string& entry) {
 std::u16string Tail(char16_t compat) { return std::u16string(1, getPat(compat)); }
 std::u16string Lead(char16_t compat) { return std::u16string(1, getFst(compat)); }
 
-// A liaison list keyed by the final and silent ㅇ that each find moves (or
+// Liaison lists are keyed by the final and silent ㅇ that each find moves (or
 // the marker Φ, which the finds without such a seam hold): far fewer keys
-// than pairs, and texts without any such seam are common.
-QuickList LiaisonList(ReplaceList list) {
-  QuickKeys keys;
-  for (const Replacement& p : list.pairs()) {
-    const std::u16string& f = p.find;
-    size_t at = 0;
-    while (at + 1 < f.size() && !(isTail(f[at]) && f[at + 1] == kSilentIeung)) ++at;
-    keys.add(f, at + 1 < f.size() ? at : std::u16string::npos);
-  }
-  keys.finish();
-  return QuickList(std::move(list), std::move(keys));
+// than rows, and texts without any such seam are common.
+void AddLiaisonKey(QuickKeys& keys, const std::u16string& f) {
+  size_t at = 0;
+  while (at + 1 < f.size() && !(isTail(f[at]) && f[at + 1] == kSilentIeung)) ++at;
+  keys.add(f, at + 1 < f.size() ? at : std::u16string::npos);
 }
+
+// The rows that move a final before each vowel-initial entry of a word list:
+// entry by entry, and for each entry every final in turn, the final and the
+// entry are written as the final's replacement and the entry without its
+// silent ㅇ. Spelt out, a list of entries made some 25 rows of each (a 16 MiB
+// list took 7 GB); the rows are those of a joined list with the finals as
+// heads and the entries as tails, outer in the order. Every find holds a
+// final before the silent ㅇ, which keys it.
+struct FinalsBeforeEntries {
+  JoinedList rows{u"", {u""}, JoinedList::Outer::kTails};
+  QuickKeys keys;
+  std::u16string finals;
+
+  void addFinal(char16_t tail, std::u16string_view rep) {
+    rows.addHead(std::u16string_view(&tail, 1), rep);
+    finals += tail;
+  }
+  // The entries of the list's second field that start with the silent ㅇ,
+  // as jamo strings.
+  void addEntries(const ParsedTable& table) {
+    std::u16string j;
+    for (const Row* row : table.rows(2)) {
+      const std::u16string& entry = (*row)[1];
+      if (!StartsWithSilentIeung(entry)) continue;
+      j.clear();
+      AppendFuncNew(j, entry);
+      rows.addTail(j, std::u16string_view(j).substr(1));
+    }
+    rows.finish();
+  }
+  // With no entry there is no row, and nothing to key.
+  void finish() {
+    if (rows.rows() != 0)
+      for (const char16_t tail : finals) keys.add(std::u16string{tail, kSilentIeung}, 0);
+    keys.finish();
+  }
+};
 
 }  // namespace
 
@@ -101,30 +133,38 @@ bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
 // across it and is removed here for good. The text gets a space at its end
 // so that an entry written with a trailing space (a word-final ending) also
 // matches at the end of the text.
+//
+// The rows are applied in turn: Φ is first set apart by a space (so that no
+// final before it meets a silent ㅇ), the past forms move, then the finals
+// before the entries (a joined list), and last the space and Φ go.
 bool func_Renon27(const std::u16string& input, std::u16string& output) {
-  static TableCache<QuickList> cache;
-  const QuickList& liaison = cache.get({&JyosiGobiFile}, [](const auto& tables) {
-    ReplaceList l;
-    l.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
-    for (const auto& form : kPastForms) l.add(FuncNew(form[0]), FuncNew(form[1]));
-    for (const Row* row : tables[0]->rows(2)) {
-      const std::u16string& entry = (*row)[1];
-      if (!StartsWithSilentIeung(entry)) continue;
-      const std::u16string j = FuncNew(entry);
-      const std::u16string withoutIeung = j.substr(1);
-      for (const Carry& c : kWrittenFinals) l.add(jamo(c.tail) + j, jamo(c.rep) + withoutIeung);
-    }
-    l.add(std::u16string{u' ', kPhi}, u"");
-    return LiaisonList(std::move(l));
+  struct WrittenLiaison {
+    ReplaceList before, after;
+    FinalsBeforeEntries entries;
+  };
+  static TableCache<WrittenLiaison> cache;
+  const WrittenLiaison& liaison = cache.get({&JyosiGobiFile}, [](const auto& tables) {
+    WrittenLiaison w;
+    w.before.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
+    for (const auto& form : kPastForms) w.before.add(FuncNew(form[0]), FuncNew(form[1]));
+    for (const Carry& c : kWrittenFinals) w.entries.addFinal(jamo(c.tail)[0], jamo(c.rep));
+    w.entries.addEntries(*tables[0]);
+    w.after.add(std::u16string{u' ', kPhi}, u"");
+    for (const ReplaceList* l : {&w.before, &w.after})
+      for (const Replacement& p : l->pairs()) AddLiaisonKey(w.entries.keys, p.find);
+    w.entries.finish();
+    return w;
   });
 
-  if (!liaison.keys.mayMatch(input)) {
+  if (!liaison.entries.keys.mayMatch(input)) {
     output = input;
     return false;
   }
   output.assign(input);
   output += u' ';
-  liaison.list.apply(output);
+  liaison.before.apply(output);
+  liaison.entries.rows.apply(output);
+  liaison.after.apply(output);
   if (!output.empty() && output.back() == u' ') output.pop_back();
   return !SameText(output, input);
 }
@@ -133,21 +173,21 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
 // without a space as in a compound: 옷안 [오단], 맛없다 [마덥따]. Only the final
 // and the silent ㅇ are rewritten.
 bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
-  static TableCache<QuickList> cache;
-  const QuickList& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
-    ReplaceList l;
-    for (const Row* row : tables[0]->rows(2)) {
-      const std::u16string& word = (*row)[1];
-      if (!StartsWithSilentIeung(word)) continue;
-      const std::u16string j = FuncNew(word);
-      for (const Representative& r : kRepresentatives) {
-        const std::u16string moved = Lead(r.rep) + j.substr(1);
-        for (char16_t tail : r.tails) l.add(Tail(tail) + j, moved);
-      }
-    }
-    return LiaisonList(std::move(l));
+  static TableCache<FinalsBeforeEntries> cache;
+  const FinalsBeforeEntries& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
+    FinalsBeforeEntries w;
+    for (const Representative& r : kRepresentatives)
+      for (char16_t tail : r.tails) w.addFinal(getPat(tail), Lead(r.rep));
+    w.addEntries(*tables[0]);
+    w.finish();
+    return w;
   });
-  return liaison.apply(input, output);
+  if (!liaison.keys.mayMatch(input)) {
+    KeepInput(input, output);
+    return false;
+  }
+  output = input;
+  return liaison.rows.apply(output) && !SameText(output, input);
 }
 
 // The closing reduced liaison: any final still directly before a silent ㅇ

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <span>
+
 #include "notation.h"
+#include "replace_list.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -151,6 +156,100 @@ TEST_F(Liaison, WrittenLiaisonComesFirst) {
   const std::u16string after27 = test::Run(func_Renon27, FuncNew(u"밖에"));
   EXPECT_EQ(U8(FuncOne(test::Run(func_Renon7, after27, &changed))), U8(u"바께"));
   EXPECT_FALSE(changed);
+}
+
+// What each final before a silent ㅇ is written as when the written final
+// moves (Renon27), and when its reduced sound moves (Renon7Word), in the
+// order the rows take them; the jamo() shorthand.
+const std::pair<std::u16string_view, std::u16string_view> kWrittenRows[] = {
+    {u"-ㄱ", u"ㄱ"},    {u"-ㄲ", u"ㄲ"},    {u"-ㅋ", u"ㅋ"},    {u"-ㄳ", u"-ㄱㅆ"}, {u"-ㄺ", u"-ㄹㄱ"},
+    {u"-ㄷ", u"ㄷ"},    {u"-ㅅ", u"ㅅ"},    {u"-ㅆ", u"ㅆ"},    {u"-ㅈ", u"ㅈ"},    {u"-ㅊ", u"ㅊ"},
+    {u"-ㅌ", u"ㅌ"},    {u"-ㅂ", u"ㅂ"},    {u"-ㅍ", u"ㅍ"},    {u"-ㅄ", u"-ㅂㅆ"}, {u"-ㄼ", u"-ㄹㅂ"},
+    {u"-ㄿ", u"-ㄹㅍ"}, {u"-ㄴ", u"ㄴ"},    {u"-ㄵ", u"-ㄴㅈ"}, {u"-ㄶ", u"ㄴ"},    {u"-ㅁ", u"ㅁ"},
+    {u"-ㄻ", u"-ㄹㅁ"}, {u"-ㄹ", u"ㄹ"},    {u"-ㄽ", u"-ㄹㅅ"}, {u"-ㄾ", u"-ㄹㅌ"}, {u"-ㅀ", u"ㄹ"},
+};
+const std::pair<std::u16string_view, std::u16string_view> kReducedRows[] = {
+    {u"-ㄱ", u"ㄱ"}, {u"-ㄲ", u"ㄱ"}, {u"-ㅋ", u"ㄱ"}, {u"-ㄳ", u"ㄱ"}, {u"-ㄺ", u"ㄱ"}, {u"-ㄷ", u"ㄷ"}, {u"-ㅅ", u"ㄷ"},
+    {u"-ㅆ", u"ㄷ"}, {u"-ㅈ", u"ㄷ"}, {u"-ㅊ", u"ㄷ"}, {u"-ㅌ", u"ㄷ"}, {u"-ㅂ", u"ㅂ"}, {u"-ㅍ", u"ㅂ"}, {u"-ㅄ", u"ㅂ"},
+    {u"-ㄼ", u"ㅂ"}, {u"-ㄿ", u"ㅂ"}, {u"-ㄴ", u"ㄴ"}, {u"-ㄵ", u"ㄴ"}, {u"-ㄶ", u"ㄴ"}, {u"-ㅁ", u"ㅁ"}, {u"-ㄻ", u"ㅁ"},
+    {u"-ㄹ", u"ㄹ"}, {u"-ㄽ", u"ㄹ"}, {u"-ㄾ", u"ㄹ"}, {u"-ㅀ", u"ㄹ"},
+};
+const std::pair<std::u16string_view, std::u16string_view> kPastRows[] = {
+    {u"있었", u"이썼"}, {u"없었", u"업섰"}, {u"았을", u"아쓸"}, {u"었을", u"어쓸"}, {u"였을", u"여쓸"}};
+
+// Random lists of entries over a few syllables (so that entries repeat, one
+// begins another, and a moved final makes or breaks the find of a later
+// row), on texts of syllables with and without finals, vowel-initial
+// syllables, loose jamo, Φ, spaces and the past forms: each step gives what
+// its rows, every entry after each final in turn, spelt out and applied in
+// turn to the text's jamo give. Some texts are long enough to be worked on
+// in pieces.
+TEST_F(Liaison, EachEntryAfterEveryFinalInTurn) {
+  std::mt19937 rng(11);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::vector<std::u16string> entrySyllables = {u"아", u"이", u"악", u"알", u"았", u"었", u"을", u"안",
+                                                      u"닭", u"가", u"\u110B\u1169", u"\u11A8"};
+  const std::vector<std::u16string> textPieces = {u"각", u"닭", u"값", u"않", u"옷", u"있", u"밖", u"삶", u"강",
+                                                  u"아", u"이", u"었", u"을", u"악", u"가", u"Φ", u" ", u" ",
+                                                  u"\u11A8", u"\u110B", u"있었", u"았을"};
+  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
+    std::u16string w;
+    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
+    return w;
+  };
+  const std::u16string ieung(1, getFst(u'ㅇ'));
+  for (const bool written : {true, false}) {
+    SCOPED_TRACE(written ? "JyosiGobi.txt" : "VowelWord.txt");
+    const std::string file = written ? "JyosiGobi.txt" : "VowelWord.txt";
+    const StepFn step = written ? func_Renon27 : func_Renon7Word;
+    for (int round = 0; round < 150; ++round) {
+      std::vector<std::u16string> rows, entries;
+      for (size_t n = below(7); n-- > 0;) {
+        const std::u16string e = pick(entrySyllables, 0, 2) + (below(4) ? u"" : u" ");
+        rows.push_back((below(8) ? u"1,\"" : u"0,\"") + e + u"\"");
+        const std::u16string j = FuncNew(e);
+        if (rows.back()[0] == u'1' && !j.empty() && j[0] == ieung[0]) entries.push_back(j);
+      }
+      Table(file, rows);
+      ReplaceList spelt;
+      if (written) {
+        spelt.add(u"Φ", u" Φ");
+        for (const auto& [form, moved] : kPastRows) spelt.add(FuncNew(form), FuncNew(moved));
+      }
+      for (const std::u16string& j : entries)
+        for (const auto& [tail, rep] : written ? std::span(kWrittenRows) : std::span(kReducedRows))
+          spelt.add(jamo(tail) + j, jamo(rep) + j.substr(1));
+      if (written) spelt.add(u" Φ", u"");
+      for (int k = 0; k < 30; ++k) {
+        const std::u16string text = FuncNew(pick(textPieces, 0, k % 10 == 9 ? 400 : 8));
+        std::u16string expected = text;
+        if (written) expected += u' ';
+        spelt.applyNaive(expected);
+        if (written && !expected.empty() && expected.back() == u' ') expected.pop_back();
+        bool changed = false;
+        const std::u16string got = test::Run(step, text, &changed);
+        ASSERT_EQ(U8(got), U8(expected)) << "round " << round << ", text [" << U8(FuncOne(text)) << "]";
+        EXPECT_EQ(changed, got != text);
+      }
+    }
+  }
+}
+
+// Twenty thousand entries make 500,000 rows in each list: kept as the
+// entries, they take a few megabytes with the parsed list; spelt out, the
+// rows took some 100 MB.
+TEST_F(Liaison, MemoryFollowsTheEntries) {
+  std::vector<std::u16string> rows;
+  for (int k = 0; k < 20000; ++k)  // 아가, 애가, ... 아까, ...
+    rows.push_back(u"1," + std::u16string{static_cast<char16_t>(0xC544 + k % 21 * 28 + k / 21 % 28),
+                                          static_cast<char16_t>(0xAC00 + k / 588 % 19 * 588)});
+  Table("JyosiGobi.txt", rows);
+  Table("VowelWord.txt", rows);
+  const std::optional<size_t> before = test::HeapInUse();
+  ExpectJamoStep(func_Renon27, {{u"닭아가 옷애가", u"달가가 오새가"}});
+  ExpectJamoStep(func_Renon7Word, {{u"닭아가 옷애가", u"다가가 오대가"}});
+  if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{16} << 20);
 }
 
 TEST_F(Liaison, MissingListsLeaveTheTextAlone) {
