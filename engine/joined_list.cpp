@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "notation.h"
-#include "replace_list.h"
 
 namespace sorimal {
 
@@ -254,6 +253,97 @@ bool JoinedList::applyChunked(std::u16string& text) const {
   }
   text.swap(out);
   return any;
+}
+
+// A run of few heads is spelt out into the rows around it: a joined list
+// has tables of its own (some 30 KB) that its rows, spelt out, cost only
+// from a few dozen heads on. A list whose heads are broken up by many rows
+// spelt out then takes no more than all its rows spelt out would.
+constexpr size_t kLeastJoinedHeads = 32;
+
+void RowRuns::add(std::u16string find, std::u16string rep) {
+  if (!runs_.empty() && std::holds_alternative<JoinedList>(runs_.back())) closeRun();
+  if (runs_.empty() || !std::holds_alternative<ReplaceList>(runs_.back())) runs_.emplace_back(ReplaceList());
+  std::get<ReplaceList>(runs_.back()).add(std::move(find), std::move(rep));
+}
+
+void RowRuns::addHead(std::u16string_view head, char16_t lastRep) {
+  if (tails_.empty()) return;  // no rows
+  if (runs_.empty() || !std::holds_alternative<JoinedList>(runs_.back())) {
+    JoinedList& run = std::get<JoinedList>(runs_.emplace_back(JoinedList(u"", {u""})));
+    for (const Tail& t : tails_) run.addTail(t.text, t.rep);
+    runHeads_ = 0;
+  }
+  std::get<JoinedList>(runs_.back()).addHead(head, lastRep);
+  ++runHeads_;
+  if (seams_.empty()) seams_.assign(UnitSet::kClasses * UnitSet::kClasses / 64, 0);
+  for (const Tail& t : tails_) {
+    const unsigned pair = UnitSet::pairOf(head.back(), t.text.front());
+    seams_[pair >> 6] |= uint64_t(1) << (pair & 63);
+  }
+}
+
+void RowRuns::closeRun() {
+  JoinedList run = std::move(std::get<JoinedList>(runs_.back()));
+  runs_.pop_back();
+  if (runHeads_ >= kLeastJoinedHeads) {
+    run.finish();
+    runs_.emplace_back(std::move(run));
+    return;
+  }
+  if (runs_.empty()) runs_.emplace_back(ReplaceList());
+  ReplaceList& rows = std::get<ReplaceList>(runs_.back());
+  std::u16string find, rep;
+  for (uint64_t r = 0; r < run.rows(); ++r) {
+    run.spell(r, find, rep);
+    rows.add(find, rep);
+  }
+}
+
+void RowRuns::finish() {
+  if (!runs_.empty() && std::holds_alternative<JoinedList>(runs_.back())) closeRun();
+  seamPairs_.clear();
+  for (size_t pair = 0; pair < seams_.size() * 64; ++pair)
+    if ((seams_[pair >> 6] >> (pair & 63)) & 1) seamPairs_.push_back(static_cast<uint16_t>(pair));
+  seams_ = {};
+}
+
+bool RowRuns::apply(std::u16string& text) const {
+  bool any = false;
+  for (const auto& run : runs_) any |= std::visit([&](const auto& rows) { return rows.apply(text); }, run);
+  return any;
+}
+
+bool RowRuns::mayMatch(const UnitSet& units) const {
+  // Every row of a run holds the seam of its head and tail.
+  if (units.hasAnyPair(seamPairs_)) return true;
+  for (const auto& run : runs_)
+    if (const auto* rows = std::get_if<ReplaceList>(&run); rows && rows->mayMatch(units)) return true;
+  return false;
+}
+
+bool ApplyRule(const RowRuns& rows, const std::u16string& input, std::u16string& output) {
+  if (const UnitSet* units = StepUnits(input); units && !rows.mayMatch(*units)) {
+    KeepInput(input, output);
+    return false;
+  }
+  output = input;
+  return rows.apply(output) && !SameText(output, input);
+}
+
+bool ApplyRulePadded(const RowRuns& rows, const std::u16string& input, std::u16string& output) {
+  if (const UnitSet* units = StepUnits(input); units && !rows.mayMatch(*units)) {
+    KeepInput(input, output);
+    return false;
+  }
+  output.clear();
+  output.reserve(input.size() + 2);
+  output += u' ';
+  output += input;
+  output += u' ';
+  rows.apply(output);
+  TrimPadding(output);
+  return !SameText(output, input);
 }
 
 }  // namespace sorimal

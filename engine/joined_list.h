@@ -15,7 +15,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "replace_list.h"
 
 namespace sorimal {
 
@@ -207,5 +210,44 @@ class JoinedList {
   std::vector<uint64_t> headLasts_, tailFirsts_, units_;
   size_t maxPrefix_ = 0, maxLen_ = 0;
 };
+
+// Rows applied in turn, some spelt out one by one (the rows of another list,
+// entries that do not split into a head and the tails) and the others in
+// runs of every head of the run followed by each of a fixed list of tails,
+// in turn (each stem before each ending). A run is kept as a JoinedList and
+// the rows between runs as a ReplaceList, so that a long list of heads costs
+// about its own size.
+class RowRuns {
+ public:
+  struct Tail {
+    std::u16string text, rep;
+  };
+  explicit RowRuns(std::vector<Tail> tails) : tails_(std::move(tails)) {}
+
+  // Adds a row at the end; finish() when all are in.
+  void add(std::u16string find, std::u16string rep);
+  // Adds the rows head + each tail at the end, written lastRep in place of
+  // the head's last unit and the tail's replacement in place of the tail.
+  void addHead(std::u16string_view head, char16_t lastRep);
+  void finish();
+
+  // Applies every row in order; true when any occurrence was replaced.
+  bool apply(std::u16string& text) const;
+  // False when no row can occur in a text that `units` was made for.
+  bool mayMatch(const UnitSet& units) const;
+
+ private:
+  void closeRun();
+
+  std::vector<Tail> tails_;
+  std::vector<std::variant<ReplaceList, JoinedList>> runs_;
+  size_t runHeads_ = 0;  // in the run still open, the last of runs_
+  std::vector<uint64_t> seams_;  // UnitSet pairs of a head's last unit and a tail's first, one bit each
+  std::vector<uint16_t> seamPairs_;
+};
+
+// ApplyRule and ApplyRulePadded (replace_list.h) for rows in runs.
+bool ApplyRule(const RowRuns& rows, const std::u16string& input, std::u16string& output);
+bool ApplyRulePadded(const RowRuns& rows, const std::u16string& input, std::u16string& output);
 
 }  // namespace sorimal

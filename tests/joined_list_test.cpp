@@ -128,6 +128,65 @@ TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
   }
 }
 
+// Random rows, spelt out or heads before every tail, in runs of a few heads
+// (spelt out with the rows around them) and of many (kept joined), over two
+// or three letters, so that a row makes or breaks the find of a later one
+// within a run and across runs: applying them gives what every row spelt
+// out and applied in turn gives, and a text that lacks every key of the
+// rows is left as it is.
+TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
+  std::mt19937 rng(9);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::u16string letters = u"abc";
+  const auto word = [&](size_t least, size_t most) {
+    std::u16string w(least + below(most - least + 1), u'a');
+    for (char16_t& c : w) c = letters[below(letters.size())];
+    return w;
+  };
+  for (int round = 0; round < 150; ++round) {
+    std::vector<RowRuns::Tail> tails;
+    // No row makes the text longer: many runs of many rows would make it
+    // grow beyond what a test can apply them to.
+    for (size_t n = below(4); n-- > 0;) {
+      const std::u16string t = word(1, 2);
+      tails.push_back({t, word(0, t.size())});
+    }
+    RowRuns runs(tails);
+    ReplaceList spelt;
+    for (size_t run = below(5); run-- > 0;) {
+      if (below(2)) {
+        for (size_t n = 1 + below(3); n-- > 0;) {
+          std::u16string find = word(0, 3), rep = word(0, find.size());
+          spelt.add(find, rep);
+          runs.add(std::move(find), std::move(rep));
+        }
+        continue;
+      }
+      for (size_t n = below(2) ? 1 + below(8) : 30 + below(40); n-- > 0;) {
+        const std::u16string head = word(1, 3);
+        const char16_t lastRep = letters[below(letters.size())];
+        for (const RowRuns::Tail& t : tails) spelt.add(head + t.text, head.substr(0, head.size() - 1) + lastRep + t.rep);
+        runs.addHead(head, lastRep);
+      }
+    }
+    runs.finish();
+    for (int k = 0; k < 30; ++k) {
+      std::u16string text;
+      for (size_t n = k % 15 == 14 ? 600 : below(12); n-- > 0;) text += below(8) ? letters[below(3)] : u'.';
+      std::u16string got = text, expected = text;
+      const bool changed = runs.apply(got);
+      const bool expectedChanged = spelt.applyNaive(expected);
+      ASSERT_EQ(U8(got), U8(expected)) << "round " << round << ", text [" << U8(text) << "]";
+      ASSERT_EQ(changed, expectedChanged) << "round " << round << ", text [" << U8(text) << "]";
+      UnitSet units;
+      units.assign(&text);
+      if (!runs.mayMatch(units)) {
+        EXPECT_EQ(U8(got), U8(text)) << "round " << round << ", text [" << U8(text) << "]";
+      }
+    }
+  }
+}
+
 // An index of many equal strings: each look-up names them all, in order.
 TEST(StringIndex, EqualStringsAreFoundTogetherInOrder) {
   StringPool pool;
