@@ -14,6 +14,7 @@
 #include <array>
 
 #include "driver.h"
+#include "joined_list.h"
 #include "notation.h"
 #include "pair_rule.h"
 #include "replace_list.h"
@@ -27,21 +28,33 @@ namespace {
 // The forms of 하다 whose ㅎ a listed verb keeps: 하다, 한, 할, 합니다, 해, 했다.
 constexpr std::array<std::u16string_view, 6> kHadaForms = {u"하", u"한", u"할", u"합", u"해", u"했"};
 
-ReplaceList BuildKeepHList(const std::vector<std::shared_ptr<const ParsedTable>>& t) {
+RowRuns BuildKeepHList(const std::vector<std::shared_ptr<const ParsedTable>>& t) {
+  std::vector<RowRuns::Tail> forms;
+  for (auto form : kHadaForms) forms.push_back({std::u16string(form), u"$" + std::u16string(form)});
+  RowRuns rows(std::move(forms));
   // Words respelled outright; a "$" in the replacement keeps the next ㅎ.
-  ReplaceList list(RowPairs(*t[0]));
-  // Verbs in 하다 whose ㅎ stays: 간단하다 and 간단했다 become 간단$하다 and 간단$했다.
+  for (Replacement& p : RowPairs(*t[0])) rows.add(std::move(p.find), std::move(p.rep));
+  // Verbs in 하다 whose ㅎ stays: 간단하다 and 간단했다 become 간단$하다 and
+  // 간단$했다. Each verb's 하다 is written as each form in turn. A verb that
+  // ends in its only 하다 gives the rows of its stem before each form, kept
+  // as the stem (spelt out, a 16 MiB list of verbs took 900 MB); any other
+  // verb has every 하다 in it written so, and its rows are spelt out.
   for (const Row* r : t[1]->rows(2)) {
     const std::u16string& verb = (*r)[1];
     if (verb.empty()) continue;
+    if (verb.size() > 2 && verb.find(u"하다") == verb.size() - 2) {
+      rows.addHead(std::u16string_view(verb).substr(0, verb.size() - 2), verb[verb.size() - 3]);
+      continue;
+    }
     for (auto form : kHadaForms) {
       std::u16string plain = verb, marked = verb;
       ReplaceStr(plain, u"하다", form);
       ReplaceStr(marked, u"하다", u"$" + std::u16string(form));
-      if (plain != marked) list.add(std::move(plain), std::move(marked));
+      if (plain != marked) rows.add(std::move(plain), std::move(marked));
     }
   }
-  return list;
+  rows.finish();
+  return rows;
 }
 
 // Initial ㅎ silenced by what precedes it. The final ㄴ, ㅁ or ㄹ moves into the
@@ -64,9 +77,9 @@ ReplaceList BuildInitialHList(bool strong) {
 }  // namespace
 
 bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&HFstNeedFile, &HFstNeedHadaFile}, BuildKeepHList);
-  return ApplyRule(list, input, output);
+  static TableCache<RowRuns> cache;
+  const RowRuns& rows = cache.get({&HFstNeedFile, &HFstNeedHadaFile}, BuildKeepHList);
+  return ApplyRule(rows, input, output);
 }
 
 bool func_MuonHFst(const std::u16string& input, std::u16string& output) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
 #include "driver.h"
+#include "notation.h"
+#include "replace_list.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -109,6 +115,80 @@ TEST_F(HSilencing, WordListsMarkTheHThatStays) {
                                     {u"간단히", u"간단히"},  // not a form of 하다
                                     {u"조용히", u"조용히"},  // entry without 하다 changes nothing
                                 });
+}
+
+// Random word rows and verbs over a few syllables: runs of verbs that end in
+// their only 하다 (few, spelt out, and many, kept as their stems), between
+// verbs that hold 하다 elsewhere, more than once, alone or not at all, on
+// texts of those syllables, the six forms of 하다 and markers. The step
+// gives what its rows spelt out and applied in turn give: the word rows,
+// then each verb with every 하다 in it written as each form in turn, and
+// as "$" and the form.
+TEST_F(HSilencing, EachVerbInEachFormInTurn) {
+  std::mt19937 rng(13);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::vector<std::u16string> syllables = {u"간", u"단", u"하", u"다", u"해", u"가", u"$", u" "};
+  const std::vector<std::u16string> textPieces = {u"간", u"단", u"하", u"한", u"할", u"합", u"해", u"했",
+                                                  u"다", u"가", u"$", u" ", u"요", u"하다"};
+  constexpr std::array<std::u16string_view, 6> kForms = {u"하", u"한", u"할", u"합", u"해", u"했"};
+  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
+    std::u16string w;
+    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
+    return w;
+  };
+  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
+  for (int round = 0; round < 120; ++round) {
+    std::vector<std::u16string> wordRows, verbRows;
+    ReplaceList spelt;
+    for (size_t n = below(4); n-- > 0;) {
+      const std::u16string find = pick(syllables, 0, 2), rep = pick(syllables, 0, 3);
+      wordRows.push_back((below(6) ? u"1," : u"0,") + quoted(find) + u"," + quoted(rep));
+      if (wordRows.back()[0] == u'1' && !find.empty()) spelt.add(find, rep);
+    }
+    for (size_t run = below(5); run-- > 0;) {
+      const bool odd = below(3) == 0;
+      for (size_t n = odd ? 1 + below(3) : below(2) ? 1 + below(6) : 30 + below(30); n-- > 0;) {
+        std::u16string verb = pick(syllables, odd ? 0 : 1, 2) + u"하다";
+        if (odd) verb += pick({u"하다", u"가", u"요", u""}, 1, 1);
+        if (odd && below(4) == 0) verb = pick(syllables, 0, 3);
+        verbRows.push_back((below(10) ? u"1," : u"0,") + quoted(verb));
+        if (verbRows.back()[0] != u'1' || verb.empty()) continue;
+        for (auto form : kForms) {
+          std::u16string plain = verb, marked = verb;
+          ReplaceStr(plain, u"하다", form);
+          ReplaceStr(marked, u"하다", u"$" + std::u16string(form));
+          if (plain != marked) spelt.add(plain, marked);
+        }
+      }
+    }
+    Table("HFstNeed.txt", wordRows);
+    Table("HFstNeedHada.txt", verbRows);
+    for (int k = 0; k < 30; ++k) {
+      std::u16string text = pick(textPieces, 0, k % 10 == 9 ? 400 : 8);
+      std::u16string expected = text;
+      spelt.applyNaive(expected);
+      bool changed = false;
+      const std::u16string got = test::Run(func_MuonHFstSepa, text, &changed);
+      ASSERT_EQ(U8(got), U8(expected)) << "round " << round << ", text [" << U8(text) << "]";
+      EXPECT_EQ(changed, got != text);
+    }
+  }
+}
+
+// Twenty thousand verbs make 120,000 rows: kept as their stems, they take
+// under 4 MB with the parsed list; spelt out, the rows took some 18 MB.
+TEST_F(HSilencing, MemoryFollowsTheVerbs) {
+  std::vector<std::u16string> verbs;
+  for (int k = 0; k < 20000; ++k)
+    verbs.push_back(u"1," +
+                    std::u16string{static_cast<char16_t>(0xAC00 + k % 11172),
+                                   static_cast<char16_t>(0xAC04 + k / 11172 * 588)} +  // 가간, 각간, ... 가깐, ...
+                    u"하다");
+  Table("HFstNeedHada.txt", verbs);
+  const std::optional<size_t> before = test::HeapInUse();
+  ExpectStep(func_MuonHFstSepa, {{u"가간했다 각깐합니다", u"가간$했다 각깐$합니다"}});
+  if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{8} << 20);
 }
 
 // The two initial-ㅎ steps together, as the cascades run them.
