@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "driver.h"
+#include "joined_list.h"
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
@@ -41,19 +42,25 @@ bool KRspecial(const std::u16string& input, std::u16string& output) {
 }
 
 bool TempProtect(const std::u16string& input, std::u16string& output) {
-  // The confused-word rows come first; the stems then see their result.
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&TempProtectFile, &RieulGokanFile}, [](const auto& t) {
-    std::vector<Replacement> pairs = MarkedRowPairs(*t[0]);
+  // The confused-word rows come first; the stems then see their result. The
+  // rows of the stems are each stem before each ending in turn, kept as the
+  // stems and the endings (spelt out, a 16 MiB list of stems took 750 MB).
+  static TableCache<RowRuns> cache;
+  const RowRuns& rows = cache.get({&TempProtectFile, &RieulGokanFile}, [](const auto& t) {
+    std::vector<RowRuns::Tail> endings;
+    for (std::u16string_view ending : kRieulEndings)
+      endings.push_back({std::u16string(ending), u'|' + std::u16string(ending)});
+    RowRuns l(std::move(endings));
+    for (Replacement& p : MarkedRowPairs(*t[0])) l.add(std::move(p.find), std::move(p.rep));
     for (const Row* r : t[1]->rows(3)) {
       const std::u16string& stem = (*r)[1];
       if (stem.empty()) continue;  // would mark every ending in the text
-      for (std::u16string_view ending : kRieulEndings)
-        pairs.push_back({stem + std::u16string(ending), stem + u'|' + std::u16string(ending)});
+      l.addHead(stem, stem.back());
     }
-    return ReplaceList(std::move(pairs));
+    l.finish();
+    return l;
   });
-  return ApplyRulePadded(list, input, output);
+  return ApplyRulePadded(rows, input, output);
 }
 
 bool DelWakachi(const std::u16string& input, std::u16string& output) {

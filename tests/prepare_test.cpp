@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
+#include "driver.h"
+#include "replace_list.h"
 #include "rules.h"
 #include "test_support.h"
 
@@ -55,6 +61,67 @@ TEST_F(PrepareTest, TempProtectRowsUseSpaceAsWordBoundaryAndRunBeforeStems) {
                               {u"알지만", u"알^지만"},  // the stem no longer meets 지만
                               {u"알게", u"알|게"},
                           });
+}
+
+// Random confused-word rows and stems over a few syllables (stems that end
+// another, repeat, or hold a space or a bar, rows that make or break a stem
+// before an ending), on texts of those syllables and the endings: the step
+// gives what its rows spelt out and applied in turn to the text between two
+// spaces give: the confused-word rows, then each stem before each ending in
+// turn, written with a bar between them.
+TEST_F(PrepareTest, TempProtectIsEachStemBeforeEachEndingInTurn) {
+  std::mt19937 rng(17);
+  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const std::vector<std::u16string> syllables = {u"알", u"놀", u"지", u"게", u"만", u"않", u"가", u" ", u"|", u"."};
+  const std::vector<std::u16string> textPieces = {u"알", u"놀", u"지", u"게", u"만", u"않", u"가", u" ",
+                                                  u"|", u"지 않", u"지 마", u"지 말", u"지 못", u"지만"};
+  constexpr std::array<std::u16string_view, 6> kEndings = {u"지 않", u"지 마", u"지 말", u"지 못", u"지만", u"게"};
+  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
+    std::u16string w;
+    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
+    return w;
+  };
+  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
+  for (int round = 0; round < 120; ++round) {
+    std::vector<std::u16string> protectRows, stemRows;
+    ReplaceList spelt;
+    for (size_t n = below(4); n-- > 0;) {
+      const std::u16string find = pick(syllables, 0, 3), rep = pick(syllables, 0, 3);
+      protectRows.push_back((below(6) ? u"1," : u"0,") + quoted(find) + u"," + quoted(rep));
+      if (protectRows.back()[0] == u'1' && !find.empty()) spelt.add(VsFilterPattern(find), VsFilterPattern(rep));
+    }
+    for (size_t n = below(2) ? below(8) : 30 + below(40); n-- > 0;) {
+      const std::u16string stem = pick(syllables, 0, 2);
+      stemRows.push_back((below(10) ? u"1," : u"0,") + quoted(stem) + u",x");
+      if (stemRows.back()[0] != u'1' || stem.empty()) continue;
+      for (auto ending : kEndings) spelt.add(stem + std::u16string(ending), stem + u"|" + std::u16string(ending));
+    }
+    Table("TempProtect.txt", protectRows);
+    Table("RieulGokan.txt", stemRows);
+    for (int k = 0; k < 30; ++k) {
+      const std::u16string text = pick(textPieces, 0, k % 10 == 9 ? 400 : 8);
+      std::u16string expected = u" " + text + u" ";
+      spelt.applyNaive(expected);
+      TrimPadding(expected);
+      bool changed = false;
+      const std::u16string got = test::Run(TempProtect, text, &changed);
+      ASSERT_EQ(test::U8(got), test::U8(expected)) << "round " << round << ", text [" << test::U8(text) << "]";
+      EXPECT_EQ(changed, got != text);
+    }
+  }
+}
+
+// Twenty thousand stems make 120,000 rows: kept as the stems, they take
+// some 5 MB with the parsed list; spelt out, the rows took some 20 MB.
+TEST_F(PrepareTest, TempProtectMemoryFollowsTheStems) {
+  std::vector<std::u16string> stems;
+  for (int k = 0; k < 20000; ++k)  // 갈, 갈갈, 걀, ...
+    stems.push_back(u"1," + std::u16string(1 + k / 11172, static_cast<char16_t>(0xAC08 + k % 399 * 28)) + u",x");
+  Table("RieulGokan.txt", stems);
+  const std::optional<size_t> before = test::HeapInUse();
+  ExpectStep(TempProtect, {{u"갈지만 갈갈게", u"갈|지만 갈갈|게"}});
+  if (!before) GTEST_SKIP() << "the C library does not tell the heap in use";
+  EXPECT_LT(std::max(*test::HeapInUse(), *before) - *before, size_t{8} << 20);
 }
 
 TEST_F(PrepareTest, DelWakachiMatchesRowsAsJamoWithFinalConsonants) {
