@@ -19,22 +19,19 @@ void addSize(std::vector<size_t>& sizes, size_t size) {
 
 }  // namespace
 
-uint64_t WordHash(std::u16string_view w) {
-  uint64_t h = 14695981039346656037u;
-  for (const char16_t c : w) h = (h ^ c) * 1099511628211u;
-  // FNV leaves the high bits, which the index keeps as its check, poorly
-  // mixed for short words: fold the low bits in.
-  return h ^ (h << 29);
-}
-
 void JoinedList::reserveHeads(size_t count, size_t units) {
   heads_.reserve(count, units);
-  headLastReps_.reserve(count, count);
+  headLastReps_.reserve(headLastReps_.size() + count);
 }
 
 void JoinedList::addHead(std::u16string_view head, std::u16string_view lastRep) {
+  if (oneUnitReps_ && lastRep.size() != 1) {
+    oneUnitReps_ = false;
+    for (uint32_t k = 1; k <= heads_.size(); ++k) headRepEnds_.push_back(k);
+  }
   heads_.add(head);
-  headLastReps_.add(lastRep);
+  headLastReps_ += lastRep;
+  if (!oneUnitReps_) headRepEnds_.push_back(static_cast<uint32_t>(headLastReps_.size()));
 }
 
 void JoinedList::addTail(std::u16string_view tail, std::u16string_view rep) {
@@ -47,20 +44,22 @@ void JoinedList::finish() {
   tailFirsts_.assign(65536 / 64, 0);
   units_.assign(65536 / 64, 0);
   headSizes_.clear();
-  tailSizes_.clear();
+  tailSize_.clear();
+  tailPrefixes_.clear();
   if (rows() == 0) return;
   // The lists are complete: what they kept for growing goes before the
   // indexes take their room.
   heads_.shrink();
   tails_.shrink();
   tailReps_.shrink();
-  headLastReps_.shrink();
+  headLastReps_.shrink_to_fit();
+  headRepEnds_.shrink_to_fit();
   for (const char16_t c : lead_) setBit(units_, c);
   for (const std::u16string& p : prefixes_) {
     for (const char16_t c : p) setBit(units_, c);
     maxPrefix_ = std::max(maxPrefix_, p.size());
   }
-  size_t maxHead = 0, maxTail = 0;
+  size_t maxHead = 0, maxTail = 0, tailUnits = 0;
   for (size_t k = 0; k < heads_.size(); ++k) {
     const std::u16string_view h = heads_[k];
     for (const char16_t c : h) setBit(units_, c);
@@ -72,11 +71,24 @@ void JoinedList::finish() {
     const std::u16string_view t = tails_[k];
     for (const char16_t c : t) setBit(units_, c);
     setBit(tailFirsts_, t.front());
-    addSize(tailSizes_, t.size());
     maxTail = std::max(maxTail, t.size());
+    tailUnits += t.size();
+  }
+  tailSize_.assign(maxTail + 1, false);
+  size_t bits = 64;
+  while (bits < 4 * tailUnits) bits *= 2;
+  tailPrefixes_.assign(bits / 64, 0);
+  for (size_t k = 0; k < tails_.size(); ++k) {
+    const std::u16string_view t = tails_[k];
+    tailSize_[t.size()] = true;
+    uint64_t h = kWordHashStart;
+    for (const char16_t c : t) {
+      h = WordHashStep(h, c);
+      const uint64_t bit = (WordHashEnd(h) >> 7) & (bits - 1);
+      tailPrefixes_[bit >> 6] |= uint64_t(1) << (bit & 63);
+    }
   }
   std::sort(headSizes_.begin(), headSizes_.end());
-  std::sort(tailSizes_.begin(), tailSizes_.end());
   maxLen_ = lead_.size() + maxPrefix_ + maxHead + maxTail;
   headIndex_ = StringIndex(heads_);
   tailIndex_ = StringIndex(tails_);
@@ -93,7 +105,7 @@ void JoinedList::spell(uint64_t r, std::u16string& find, std::u16string& rep) co
   find += heads_[h];
   rep.assign(find);
   rep.pop_back();
-  rep += headLastReps_[h];
+  rep += headLastRep(h);
   find += tails_[t];
   rep += tailReps_[t];
 }
@@ -120,9 +132,10 @@ uint64_t JoinedList::firstRowOf(size_t prefix, std::span<const uint32_t> heads, 
 // Calls found(r) for rows r >= firstRow whose find occurs in text[from, to),
 // possibly more than once per row. A find is cut at the seam between its head
 // and its tail: wherever the unit before a seam ends a head and the one after
-// it begins a tail (few places in a text), the tails beginning there and the
-// heads ending there are looked up by their sizes, and each head is checked
-// for a prefix and the lead before it.
+// it begins a tail (few places in a text), the tails beginning there (while
+// the text spells a prefix of one) and the heads ending there (by their
+// sizes) are looked up, and each head is checked for a prefix and the lead
+// before it.
 //
 // Rows whose prefix, head and tail are the same texts (an entry repeated in
 // a list) have the same find, and only the first of them from firstRow on is
@@ -138,9 +151,13 @@ void JoinedList::scan(const std::u16string& text, size_t from, size_t to, uint64
   for (size_t q = from + 1; q < to; ++q) {
     if (!has(tailFirsts_, s[q]) || !has(headLasts_, s[q - 1])) continue;
     tails.clear();
-    for (const size_t size : tailSizes_) {
-      if (size > to - q) break;
-      if (const uint32_t g = tailIndex_.find(tails_, s.substr(q, size)); g != StringIndex::kNone) tails.push_back(g);
+    uint64_t hash = kWordHashStart;
+    for (size_t size = 1; size < tailSize_.size() && size <= to - q; ++size) {
+      hash = WordHashStep(hash, s[q + size - 1]);
+      const uint64_t h = WordHashEnd(hash);
+      if (!tailPrefix(h)) break;
+      if (!tailSize_[size]) continue;
+      if (const uint32_t g = tailIndex_.find(tails_, s.substr(q, size), h); g != StringIndex::kNone) tails.push_back(g);
     }
     if (tails.empty()) continue;
     for (const size_t size : headSizes_) {
@@ -255,11 +272,13 @@ bool JoinedList::applyChunked(std::u16string& text) const {
   return any;
 }
 
-// A run of few heads is spelt out into the rows around it: a joined list
-// has tables of its own (some 30 KB) that its rows, spelt out, cost only
-// from a few dozen heads on. A list whose heads are broken up by many rows
-// spelt out then takes no more than all its rows spelt out would.
-constexpr size_t kLeastJoinedHeads = 32;
+// A run of few rows is spelt out with the rows around it: so it takes some
+// 130 KB at most, its rows are matched in the one pass over the text that
+// the rows around them take, where a joined list takes a pass of its own,
+// and no run costs the tables of a joined list (some 30 KB) for less. A list
+// whose heads are broken up by many rows spelt out then takes no more than
+// all its rows spelt out would.
+constexpr uint64_t kLeastJoinedRows = 1024;
 
 void RowRuns::add(std::u16string find, std::u16string rep) {
   if (!runs_.empty() && std::holds_alternative<JoinedList>(runs_.back())) closeRun();
@@ -272,10 +291,8 @@ void RowRuns::addHead(std::u16string_view head, char16_t lastRep) {
   if (runs_.empty() || !std::holds_alternative<JoinedList>(runs_.back())) {
     JoinedList& run = std::get<JoinedList>(runs_.emplace_back(JoinedList(u"", {u""})));
     for (const Tail& t : tails_) run.addTail(t.text, t.rep);
-    runHeads_ = 0;
   }
   std::get<JoinedList>(runs_.back()).addHead(head, lastRep);
-  ++runHeads_;
   if (seams_.empty()) seams_.assign(UnitSet::kClasses * UnitSet::kClasses / 64, 0);
   for (const Tail& t : tails_) {
     const unsigned pair = UnitSet::pairOf(head.back(), t.text.front());
@@ -286,7 +303,7 @@ void RowRuns::addHead(std::u16string_view head, char16_t lastRep) {
 void RowRuns::closeRun() {
   JoinedList run = std::move(std::get<JoinedList>(runs_.back()));
   runs_.pop_back();
-  if (runHeads_ >= kLeastJoinedHeads) {
+  if (run.rows() >= kLeastJoinedRows) {
     run.finish();
     runs_.emplace_back(std::move(run));
     return;

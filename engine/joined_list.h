@@ -22,7 +22,19 @@
 
 namespace sorimal {
 
-uint64_t WordHash(std::u16string_view w);
+// The hash of a word is made a unit at a time (WordHashStep from
+// kWordHashStart), then mixed (WordHashEnd): the hashes of all the prefixes
+// of a text are had in one pass over it.
+inline constexpr uint64_t kWordHashStart = 14695981039346656037u;
+inline uint64_t WordHashStep(uint64_t h, char16_t c) { return (h ^ c) * 1099511628211u; }
+// FNV leaves the high bits, which the index keeps as its check, poorly mixed
+// for short words: the low bits are folded in.
+inline uint64_t WordHashEnd(uint64_t h) { return h ^ (h << 29); }
+inline uint64_t WordHash(std::u16string_view w) {
+  uint64_t h = kWordHashStart;
+  for (const char16_t c : w) h = WordHashStep(h, c);
+  return WordHashEnd(h);
+}
 
 // Strings kept end to end in one buffer: a list of many short words costs
 // little more than its letters.
@@ -110,8 +122,12 @@ class StringIndex {
   // are, for members(); kNone when there is none.
   template <class Strings>
   uint32_t find(const Strings& strings, std::u16string_view w) const {
+    return find(strings, w, WordHash(w));
+  }
+  // The same, given WordHash(w).
+  template <class Strings>
+  uint32_t find(const Strings& strings, std::u16string_view w, uint64_t h) const {
     if (slots_.empty()) return kNone;
-    const uint64_t h = WordHash(w);
     const uint32_t check = static_cast<uint32_t>(h >> 32);
     const size_t mask = slots_.size() - 1;
     for (size_t k = h & mask; slots_[k].value != kNone; k = (k + 1) & mask)
@@ -201,9 +217,30 @@ class JoinedList {
   std::u16string lead_;
   std::vector<std::u16string> prefixes_;
   bool tailsOuter_ = false;
-  StringPool heads_, headLastReps_, tails_, tailReps_;
+  StringPool heads_, tails_, tailReps_;
+  // What each head's last unit is written as, end to end: one unit a head
+  // (a long list of heads costs no more) until a head has another number of
+  // them, from when on headRepEnds_ tells where each one ends.
+  std::u16string headLastReps_;
+  bool oneUnitReps_ = true;
+  std::vector<uint32_t> headRepEnds_;
+  std::u16string_view headLastRep(size_t h) const {
+    if (oneUnitReps_) return std::u16string_view(headLastReps_).substr(h, 1);
+    const uint32_t from = h ? headRepEnds_[h - 1] : 0;
+    return std::u16string_view(headLastReps_).substr(from, headRepEnds_[h] - from);
+  }
   StringIndex headIndex_, tailIndex_;
-  std::vector<size_t> headSizes_, tailSizes_;  // the sizes there are, each once, smallest first
+  std::vector<size_t> headSizes_;  // the sizes there are, each once, smallest first
+  std::vector<bool> tailSize_;     // by size: whether a tail has it
+  // The hashes of every prefix of every tail, one bit each (a few bits per
+  // unit of the tails): the tails that begin at a seam are looked for by
+  // walking the text from it while it spells the prefix of some tail, and
+  // the walk mostly ends a unit or two after the seam.
+  std::vector<uint64_t> tailPrefixes_;
+  bool tailPrefix(uint64_t hash) const {
+    const uint64_t bit = (hash >> 7) & (tailPrefixes_.size() * 64 - 1);
+    return (tailPrefixes_[bit >> 6] >> (bit & 63)) & 1;
+  }
   // One bit per code unit: the last units of the heads, the first units of
   // the tails (a seam is where one stands before the other), every unit of
   // a row's find.
@@ -214,9 +251,9 @@ class JoinedList {
 // Rows applied in turn, some spelt out one by one (the rows of another list,
 // entries that do not split into a head and the tails) and the others in
 // runs of every head of the run followed by each of a fixed list of tails,
-// in turn (each stem before each ending). A run is kept as a JoinedList and
-// the rows between runs as a ReplaceList, so that a long list of heads costs
-// about its own size.
+// in turn (each stem before each ending). A run of many rows is kept as a
+// JoinedList, so that a long list of heads costs about its own size, and
+// the rows between such runs as a ReplaceList.
 class RowRuns {
  public:
   struct Tail {
@@ -241,7 +278,6 @@ class RowRuns {
 
   std::vector<Tail> tails_;
   std::vector<std::variant<ReplaceList, JoinedList>> runs_;
-  size_t runHeads_ = 0;  // in the run still open, the last of runs_
   std::vector<uint64_t> seams_;  // UnitSet pairs of a head's last unit and a tail's first, one bit each
   std::vector<uint16_t> seamPairs_;
 };

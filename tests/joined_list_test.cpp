@@ -129,7 +129,8 @@ TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
 }
 
 // Random rows, spelt out or heads before every tail, in runs of a few heads
-// (spelt out with the rows around them) and of many (kept joined), over two
+// (spelt out with the rows around them) and of about a thousand rows (kept
+// joined from a number on, or spelt out below it), over two
 // or three letters, so that a row makes or breaks the find of a later one
 // within a run and across runs: applying them gives what every row spelt
 // out and applied in turn gives, and a text that lacks every key of the
@@ -162,7 +163,8 @@ TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
         }
         continue;
       }
-      for (size_t n = below(2) ? 1 + below(8) : 30 + below(40); n-- > 0;) {
+      const size_t many = tails.empty() ? 40 : 1024 / tails.size() - 20 + below(40);
+      for (size_t n = below(2) ? 1 + below(8) : many; n-- > 0;) {
         const std::u16string head = word(1, 3);
         const char16_t lastRep = letters[below(letters.size())];
         for (const RowRuns::Tail& t : tails) spelt.add(head + t.text, head.substr(0, head.size() - 1) + lastRep + t.rep);

@@ -63,9 +63,11 @@ TEST_F(PrepareTest, TempProtectRowsUseSpaceAsWordBoundaryAndRunBeforeStems) {
                           });
 }
 
-// Random confused-word rows and stems over a few syllables (stems that end
-// another, repeat, or hold a space or a bar, rows that make or break a stem
-// before an ending), on texts of those syllables and the endings: the step
+// Random confused-word rows and stems over a few syllables (a few stems or
+// some 200, about as many as are kept as stems rather than spelt out; stems
+// that end another, repeat, or hold a space or a bar; rows that make or
+// break a stem before an ending), on texts of those syllables and the
+// endings: the step
 // gives what its rows spelt out and applied in turn to the text between two
 // spaces give: the confused-word rows, then each stem before each ending in
 // turn, written with a bar between them.
@@ -90,8 +92,8 @@ TEST_F(PrepareTest, TempProtectIsEachStemBeforeEachEndingInTurn) {
       protectRows.push_back((below(6) ? u"1," : u"0,") + quoted(find) + u"," + quoted(rep));
       if (protectRows.back()[0] == u'1' && !find.empty()) spelt.add(VsFilterPattern(find), VsFilterPattern(rep));
     }
-    for (size_t n = below(2) ? below(8) : 30 + below(40); n-- > 0;) {
-      const std::u16string stem = pick(syllables, 0, 2);
+    for (size_t n = below(2) ? below(8) : 200 + below(60); n-- > 0;) {
+      const std::u16string stem = pick(syllables, below(20) ? 1 : 0, 2);
       stemRows.push_back((below(10) ? u"1," : u"0,") + quoted(stem) + u",x");
       if (stemRows.back()[0] != u'1' || stem.empty()) continue;
       for (auto ending : kEndings) spelt.add(stem + std::u16string(ending), stem + u"|" + std::u16string(ending));
