@@ -162,9 +162,12 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
   }
   output.assign(input);
   output += u' ';
-  liaison.before.apply(output);
+  // Most texts hold neither Φ nor a past form, and a row can write Φ only
+  // where an entry holds one.
+  if (const UnitSet* units = StepUnits(input); !units || liaison.before.mayMatch(*units))
+    liaison.before.apply(output);
   liaison.entries.rows.apply(output);
-  liaison.after.apply(output);
+  if (output.find(kPhi) != std::u16string::npos) liaison.after.apply(output);
   if (!output.empty() && output.back() == u' ') output.pop_back();
   return !SameText(output, input);
 }
