@@ -298,6 +298,33 @@ void BM_FutureAttributiveStepPerLine(benchmark::State& state) {
 }
 BENCHMARK(BM_FutureAttributiveStepPerLine)->Unit(benchmark::kMicrosecond);
 
+// A step alone on the texts it gets from the steps before it for every
+// corpus line, as the trace shows them (in jamo for a step of the jamo
+// cascade), with the shipped lists: the steps whose rows join the entries
+// of a word list with a few fixed forms.
+void BM_StepPerLine(benchmark::State& state, StepFn step, bool jamo) {
+  UseShippedTables(true);
+  int slot = 0;
+  while (StepSlots()[slot].fn != step) ++slot;
+  std::vector<std::u16string> inputs;
+  for (const auto& line : GetCorpus().lines) {
+    Convert(line);
+    inputs.push_back(jamo ? FuncNew(StepText(slot - 1)) : StepText(slot - 1));
+  }
+  StepTraceFlg = false;
+  std::u16string out;
+  for (auto _ : state)
+    for (const auto& text : inputs) {
+      step(text, out);
+      benchmark::DoNotOptimize(out);
+    }
+  state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));
+}
+BENCHMARK_CAPTURE(BM_StepPerLine, protected_stems, TempProtect, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPerLine, kept_h_verbs, func_MuonHFstSepa, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPerLine, liaison_particles, func_Renon27, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPerLine, liaison_words, func_Renon7Word, true)->Unit(benchmark::kMicrosecond);
+
 // The shipped lists with NouonRFrequent.txt and NouonRpRTGokan.txt grown to
 // about 350 KB each, as a user's lists may grow: 18,000 words written after a
 // future form and 16,000 stems in ㄼ or ㄾ, random syllables as a list has
