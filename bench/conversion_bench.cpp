@@ -1,7 +1,8 @@
 // Conversion speed on ordinary Korean text (bench/corpus.txt) with the shipped
-// word lists and with two of them grown large, and the replacement lists on
+// word lists and with some of them grown large, and the replacement lists on
 // their own, including lists built to be slow.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -406,6 +407,98 @@ void BM_LargeListsPerLine(benchmark::State& state) {
   RestoreShippedTables();
 }
 BENCHMARK(BM_LargeListsPerLine)->Unit(benchmark::kMillisecond);
+
+// One of the lists whose every entry is joined with a few fixed forms, grown
+// to 1 MiB with random rows shaped as its own, beside the shipped others:
+// VowelWord.txt and JyosiGobi.txt (vowel-initial words and particles, each
+// after 25 finals), HFstNeedHada.txt (verbs in 하다, each in 6 forms) and
+// RieulGokan.txt (stems in ㄹ, each before 6 endings). The folders are
+// temporary ones, removed at exit.
+enum class Grown { kVowelWord, kJyosiGobi, kHFstNeedHada, kRieulGokan };
+
+struct GrownLists {
+  std::map<Grown, std::filesystem::path> dirs;
+  const std::filesystem::path& dir(Grown list) {
+    std::filesystem::path& d = dirs[list];
+    if (!d.empty()) return d;
+    namespace fs = std::filesystem;
+    static const char* const kNames[] = {"VowelWord.txt", "JyosiGobi.txt", "HFstNeedHada.txt", "RieulGokan.txt"};
+    const char* name = kNames[int(list)];
+    d = fs::temp_directory_path() / ("sorimal-bench-grown-" + std::to_string(::getpid()) + "-" + name);
+    fs::create_directories(d);
+    fs::copy(fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl", d,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::mt19937 rng(11);
+    const auto syllable = [](int lead, int vowel, int tail) {
+      return static_cast<char16_t>(0xAC00 + lead * 588 + vowel * 28 + tail);
+    };
+    const auto word = [&](size_t most) {
+      std::u16string w;
+      for (size_t n = rng() % (most + 1); n-- > 0;) w += syllable(int(rng() % 19), int(rng() % 21), int(rng() % 28));
+      return w;
+    };
+    constexpr int kIeung = 11, kTailN = 4, kTailR = 8;
+    constexpr int kParticleTails[] = {0, 0, 4, 8, 17};  // 이, 인, 일, 입
+    std::u16string rows = u"\r\n";
+    while (rows.size() * 2 < (size_t{1} << 20)) {
+      const int vowel = int(rng() % 21);
+      std::u16string row = u"1,";
+      switch (list) {
+        case Grown::kVowelWord: row += syllable(kIeung, vowel, int(rng() % 28)) + word(2); break;
+        case Grown::kJyosiGobi: row += syllable(kIeung, vowel, kParticleTails[rng() % 5]) + word(2); break;
+        case Grown::kHFstNeedHada: row += word(2) + syllable(int(rng() % 19), vowel, kTailN) + u"하다"; break;
+        case Grown::kRieulGokan: {
+          const std::u16string stem = word(2) + syllable(int(rng() % 19), vowel, kTailR);
+          row += stem + u"," + stem + u"다";
+          break;
+        }
+      }
+      rows += row + u"\r\n";
+    }
+    std::ofstream out(d / name, std::ios::binary | std::ios::app);
+    for (const char16_t c : rows) out << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+    return d;
+  }
+  ~GrownLists() {
+    std::error_code ec;
+    for (const auto& [list, d] : dirs) std::filesystem::remove_all(d, ec);
+  }
+};
+
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// The first conversion after the list grew: reading it and building its
+// rules. heap_MB is what the rules and the lists then keep, against what
+// they keep when there is no list at all.
+void BM_GrownListFirstConversion(benchmark::State& state, Grown list) {
+  static GrownLists folders;
+  UseShippedTables();
+  const std::filesystem::path& grown = folders.dir(list);
+  const std::filesystem::path none = grown / "none";
+  std::filesystem::create_directories(none);
+  const std::u16string& line = GetCorpus().lines[0];
+  size_t kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetTableFolder(none);
+    ClearTableCache();
+    Convert(line);
+    const size_t before = HeapInUse();
+    SetTableFolder(grown);
+    state.ResumeTiming();
+    Convert(line);
+    kept = HeapInUse() - before;
+  }
+  state.counters["heap_MB"] = double(kept) / (1 << 20);
+  RestoreShippedTables();
+}
+BENCHMARK_CAPTURE(BM_GrownListFirstConversion, vowel_words, Grown::kVowelWord)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GrownListFirstConversion, particles, Grown::kJyosiGobi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GrownListFirstConversion, hada_verbs, Grown::kHFstNeedHada)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GrownListFirstConversion, rieul_stems, Grown::kRieulGokan)->Unit(benchmark::kMillisecond);
 
 // The first conversion after NouonRFuture.txt became one form repeated
 // range(0) times, as a list pasted into itself over and over: both rules that
