@@ -162,8 +162,8 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
   }
   output.assign(input);
   output += u' ';
-  // Most texts hold neither Φ nor a past form, and a row can write Φ only
-  // where an entry holds one.
+  // Most texts hold neither Φ nor a past form, and Φ with the space before
+  // it is removed only where there is a Φ.
   if (const UnitSet* units = StepUnits(input); !units || liaison.before.mayMatch(*units))
     liaison.before.apply(output);
   liaison.entries.rows.apply(output);
