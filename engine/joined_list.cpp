@@ -339,28 +339,4 @@ bool RowRuns::mayMatch(const UnitSet& units) const {
   return false;
 }
 
-bool ApplyRule(const RowRuns& rows, const std::u16string& input, std::u16string& output) {
-  if (const UnitSet* units = StepUnits(input); units && !rows.mayMatch(*units)) {
-    KeepInput(input, output);
-    return false;
-  }
-  output = input;
-  return rows.apply(output) && !SameText(output, input);
-}
-
-bool ApplyRulePadded(const RowRuns& rows, const std::u16string& input, std::u16string& output) {
-  if (const UnitSet* units = StepUnits(input); units && !rows.mayMatch(*units)) {
-    KeepInput(input, output);
-    return false;
-  }
-  output.clear();
-  output.reserve(input.size() + 2);
-  output += u' ';
-  output += input;
-  output += u' ';
-  rows.apply(output);
-  TrimPadding(output);
-  return !SameText(output, input);
-}
-
 }  // namespace sorimal

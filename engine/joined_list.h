@@ -282,8 +282,4 @@ class RowRuns {
   std::vector<uint16_t> seamPairs_;
 };
 
-// ApplyRule and ApplyRulePadded (replace_list.h) for rows in runs.
-bool ApplyRule(const RowRuns& rows, const std::u16string& input, std::u16string& output);
-bool ApplyRulePadded(const RowRuns& rows, const std::u16string& input, std::u16string& output);
-
 }  // namespace sorimal

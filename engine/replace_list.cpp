@@ -696,33 +696,6 @@ ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u
   return list;
 }
 
-bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
-    KeepInput(input, output);
-    return false;
-  }
-  output = input;
-  // Nothing replaced means nothing changed; only a replacement can have
-  // written the text back as it was.
-  return list.apply(output) && !SameText(output, input);
-}
-
-bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output) {
-  // With nothing to match, taking the padding away again gives the input.
-  if (const UnitSet* units = StepUnits(input); units && !list.mayMatch(*units)) {
-    KeepInput(input, output);
-    return false;
-  }
-  output.clear();
-  output.reserve(input.size() + 2);
-  output += u' ';
-  output += input;
-  output += u' ';
-  list.apply(output);
-  TrimPadding(output);
-  return !SameText(output, input);
-}
-
 void TrimPadding(std::u16string& text) {
   if (!text.empty() && text.front() == u' ') text.erase(0, 1);
   if (!text.empty() && text.back() == u' ') text.pop_back();

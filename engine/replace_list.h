@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "notation.h"
+
 namespace sorimal {
 
 // Texts longer than twice this are worked on in pieces of this size by the
@@ -165,18 +167,44 @@ class ReplaceList {
 // (find, replacement) pair per entry: JamoList({{u"-ㄷㅇㅣ", u"ㅈㅣ"}}).
 ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> pairs);
 
-// A rule step that is one list: output is the input with the list applied,
-// and the result says whether the text changed.
-bool ApplyRule(const ReplaceList& list, const std::u16string& input, std::u16string& output);
-
-// The same with one space put at each end of the text first, so that a pair
-// can use a space for a word boundary at the very start or end of the text;
-// TrimPadding then takes away the padding spaces that are still there.
-bool ApplyRulePadded(const ReplaceList& list, const std::u16string& input, std::u16string& output);
-
 // Removes one space from the front and one from the back, where there is one.
 // A pair that matched the padding may have consumed it, so only what is left
 // is cut.
 void TrimPadding(std::u16string& text);
+
+// A rule step that is one list of rows applied in turn (a ReplaceList, or the
+// RowRuns of joined_list.h): output is the input with the rows applied, and
+// the result says whether the text changed.
+template <class Rows>
+bool ApplyRule(const Rows& rows, const std::u16string& input, std::u16string& output) {
+  if (const UnitSet* units = StepUnits(input); units && !rows.mayMatch(*units)) {
+    KeepInput(input, output);
+    return false;
+  }
+  output = input;
+  // Nothing replaced means nothing changed; only a replacement can have
+  // written the text back as it was.
+  return rows.apply(output) && !SameText(output, input);
+}
+
+// The same with one space put at each end of the text first, so that a pair
+// can use a space for a word boundary at the very start or end of the text;
+// TrimPadding then takes away the padding spaces that are still there.
+template <class Rows>
+bool ApplyRulePadded(const Rows& rows, const std::u16string& input, std::u16string& output) {
+  // With nothing to match, taking the padding away again gives the input.
+  if (const UnitSet* units = StepUnits(input); units && !rows.mayMatch(*units)) {
+    KeepInput(input, output);
+    return false;
+  }
+  output.clear();
+  output.reserve(input.size() + 2);
+  output += u' ';
+  output += input;
+  output += u' ';
+  rows.apply(output);
+  TrimPadding(output);
+  return !SameText(output, input);
+}
 
 }  // namespace sorimal
