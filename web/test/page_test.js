@@ -59,6 +59,15 @@ async function open(query = '', { context, viewport } = {}) {
 }
 
 const text = (page, sel) => page.locator(sel).evaluate((e) => e.textContent);
+// The text of sel once it matches re: a message written after a file is read
+// may come a moment later, and the one before it may still be shown.
+const textMatching = async (page, sel, re) => {
+  await page
+    .waitForFunction(([s, source]) => new RegExp(source).test(document.querySelector(s)?.textContent ?? ''),
+      [sel, re.source], { timeout: 10000 })
+    .catch(() => {});
+  return text(page, sel);
+};
 const shot = async (page, name, options = {}) => {
   if (shots) await page.screenshot({ path: path.join(shots, `${name}.png`), ...options });
 };
@@ -187,7 +196,7 @@ test('a bad list file gives a message in Japanese and the lists in use stay; a g
   await page.click('#btn-lists');
   const pick = (name, buffer) => page.setInputFiles('#list-files', { name, mimeType: 'text/plain', buffer });
   await pick('KRspecial.txt', Buffer.from('1,국물,국무리\r\n', 'utf8'));
-  const message = await text(page, '#list-message');
+  const message = await textMatching(page, '#list-message', /KRspecial\.txt/);
   assert.match(message, /KRspecial\.txt/);
   assert.match(message, /UTF-16LE/);
   assert.match(message, /今までの単語リストをそのまま使います/);
@@ -197,7 +206,7 @@ test('a bad list file gives a message in Japanese and the lists in use stay; a g
 
   await page.click('#btn-lists');
   await pick('KRspecial.txt', Buffer.from('\ufeff1,국물,국무리\r\n', 'utf16le'));
-  assert.match(await text(page, '#list-message'), /読み込みました/);
+  assert.match(await textMatching(page, '#list-message', /読み込みました/), /読み込みました/);
   await page.keyboard.press('Escape');
   assert.equal(await convert('국물'), '궁무리');
   await page.close();
