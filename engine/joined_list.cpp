@@ -272,14 +272,6 @@ bool JoinedList::applyChunked(std::u16string& text) const {
   return any;
 }
 
-// A run of few rows is spelt out with the rows around it: so it takes some
-// 130 KB at most, its rows are matched in the one pass over the text that
-// the rows around them take, where a joined list takes a pass of its own,
-// and no run costs the tables of a joined list (some 30 KB) for less. A list
-// whose heads are broken up by many rows spelt out then takes no more than
-// all its rows spelt out would.
-constexpr uint64_t kLeastJoinedRows = 1024;
-
 void RowRuns::add(std::u16string find, std::u16string rep) {
   if (!runs_.empty() && std::holds_alternative<JoinedList>(runs_.back())) closeRun();
   if (runs_.empty() || !std::holds_alternative<ReplaceList>(runs_.back())) runs_.emplace_back(ReplaceList());
@@ -327,7 +319,12 @@ void RowRuns::finish() {
 
 bool RowRuns::apply(std::u16string& text) const {
   bool any = false;
-  for (const auto& run : runs_) any |= std::visit([&](const auto& rows) { return rows.apply(text); }, run);
+  for (const auto& run : runs_) {
+    if (const auto* spelt = std::get_if<ReplaceList>(&run))
+      any |= spelt->apply(text);
+    else
+      any |= std::get<JoinedList>(run).apply(text);
+  }
   return any;
 }
 

@@ -248,12 +248,22 @@ class JoinedList {
   size_t maxPrefix_ = 0, maxLen_ = 0;
 };
 
+// Below this many rows a list is spelt out rather than joined: so it takes
+// some 600 KB at most, and its rows are matched in the one pass over the
+// text that a replacement list takes for all of its rows, together with the
+// rows around them, where a joined list takes a pass of its own that looks
+// its entries up wherever a seam stands (a final before a silent ㅇ is
+// common). The shipped lists are that small.
+inline constexpr uint64_t kLeastJoinedRows = 4096;
+
 // Rows applied in turn, some spelt out one by one (the rows of another list,
 // entries that do not split into a head and the tails) and the others in
 // runs of every head of the run followed by each of a fixed list of tails,
 // in turn (each stem before each ending). A run of many rows is kept as a
 // JoinedList, so that a long list of heads costs about its own size, and
-// the rows between such runs as a ReplaceList.
+// the rows between such runs as a ReplaceList, with the runs of fewer than
+// kLeastJoinedRows rows: a list whose heads are broken up by many rows spelt
+// out then takes no more than all its rows spelt out would.
 class RowRuns {
  public:
   struct Tail {

@@ -79,34 +79,49 @@ void AddLiaisonKey(QuickKeys& keys, const std::u16string& f) {
 // entry are written as the final's replacement and the entry without its
 // silent ㅇ. Spelt out, a list of entries made some 25 rows of each (a 16 MiB
 // list took 7 GB); the rows are those of a joined list with the finals as
-// heads and the entries as tails, outer in the order. Every find holds a
-// final before the silent ㅇ, which keys it.
+// heads and the entries as tails, outer in the order. A list of few entries
+// is spelt out all the same. Every find holds a final before the silent ㅇ,
+// which keys it.
 struct FinalsBeforeEntries {
-  JoinedList rows{u"", {u""}, JoinedList::Outer::kTails};
+  struct Final {
+    char16_t tail;
+    std::u16string rep;
+  };
+  std::vector<Final> finals;
+  JoinedList rows;
   QuickKeys keys;
-  std::u16string finals;
 
-  void addFinal(char16_t tail, std::u16string_view rep) {
-    rows.addHead(std::u16string_view(&tail, 1), rep);
-    finals += tail;
-  }
-  // The entries of the list's second field that start with the silent ㅇ,
-  // as jamo strings.
-  void addEntries(const ParsedTable& table) {
+  // Adds the rows of the entries of the list's second field that start with
+  // the silent ㅇ: to the end of `spelt` when they are few (true then), else
+  // to the joined list.
+  bool addEntries(const ParsedTable& table, ReplaceList& spelt) {
+    const std::vector<const Row*> entries = table.rows(2);
+    size_t count = 0;
+    for (const Row* row : entries) count += StartsWithSilentIeung((*row)[1]);
+    const bool few = count * finals.size() < kLeastJoinedRows;
+    if (!few) {
+      rows = JoinedList(u"", {u""}, JoinedList::Outer::kTails);
+      for (const Final& f : finals) rows.addHead(std::u16string_view(&f.tail, 1), f.rep);
+    }
     std::u16string j;
-    for (const Row* row : table.rows(2)) {
+    for (const Row* row : entries) {
       const std::u16string& entry = (*row)[1];
       if (!StartsWithSilentIeung(entry)) continue;
       j.clear();
       AppendFuncNew(j, entry);
-      rows.addTail(j, std::u16string_view(j).substr(1));
+      if (!few) {
+        rows.addTail(j, std::u16string_view(j).substr(1));
+        continue;
+      }
+      for (const Final& f : finals) spelt.add(f.tail + j, f.rep + j.substr(1));
     }
-    rows.finish();
+    return few;
   }
-  // With no entry there is no row, and nothing to key.
+  // Indexes and keys the joined rows (with no entry there is none).
   void finish() {
+    rows.finish();
     if (rows.rows() != 0)
-      for (const char16_t tail : finals) keys.add(std::u16string{tail, kSilentIeung}, 0);
+      for (const Final& f : finals) keys.add(std::u16string{f.tail, kSilentIeung}, 0);
     keys.finish();
   }
 };
@@ -138,6 +153,7 @@ bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
 // final before it meets a silent ㅇ), the past forms move, then the finals
 // before the entries (a joined list), and last the space and Φ go.
 bool func_Renon27(const std::u16string& input, std::u16string& output) {
+  // Spelt out, the rows are all in `before`.
   struct WrittenLiaison {
     ReplaceList before, after;
     FinalsBeforeEntries entries;
@@ -147,9 +163,8 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
     WrittenLiaison w;
     w.before.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
     for (const auto& form : kPastForms) w.before.add(FuncNew(form[0]), FuncNew(form[1]));
-    for (const Carry& c : kWrittenFinals) w.entries.addFinal(jamo(c.tail)[0], jamo(c.rep));
-    w.entries.addEntries(*tables[0]);
-    w.after.add(std::u16string{u' ', kPhi}, u"");
+    for (const Carry& c : kWrittenFinals) w.entries.finals.push_back({jamo(c.tail)[0], jamo(c.rep)});
+    (w.entries.addEntries(*tables[0], w.before) ? w.before : w.after).add(std::u16string{u' ', kPhi}, u"");
     for (const ReplaceList* l : {&w.before, &w.after})
       for (const Replacement& p : l->pairs()) AddLiaisonKey(w.entries.keys, p.find);
     w.entries.finish();
@@ -167,7 +182,7 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
   if (const UnitSet* units = StepUnits(input); !units || liaison.before.mayMatch(*units))
     liaison.before.apply(output);
   liaison.entries.rows.apply(output);
-  if (output.find(kPhi) != std::u16string::npos) liaison.after.apply(output);
+  if (liaison.after.size() && output.find(kPhi) != std::u16string::npos) liaison.after.apply(output);
   if (!output.empty() && output.back() == u' ') output.pop_back();
   return !SameText(output, input);
 }
@@ -176,21 +191,27 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
 // without a space as in a compound: 옷안 [오단], 맛없다 [마덥따]. Only the final
 // and the silent ㅇ are rewritten.
 bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
-  static TableCache<FinalsBeforeEntries> cache;
-  const FinalsBeforeEntries& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
-    FinalsBeforeEntries w;
+  struct ReducedLiaison {
+    FinalsBeforeEntries entries;
+    ReplaceList spelt;
+  };
+  static TableCache<ReducedLiaison> cache;
+  const ReducedLiaison& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
+    ReducedLiaison w;
     for (const Representative& r : kRepresentatives)
-      for (char16_t tail : r.tails) w.addFinal(getPat(tail), Lead(r.rep));
-    w.addEntries(*tables[0]);
-    w.finish();
+      for (char16_t tail : r.tails) w.entries.finals.push_back({getPat(tail), Lead(r.rep)});
+    w.entries.addEntries(*tables[0], w.spelt);
+    for (const Replacement& p : w.spelt.pairs()) AddLiaisonKey(w.entries.keys, p.find);
+    w.entries.finish();
     return w;
   });
-  if (!liaison.keys.mayMatch(input)) {
+  if (!liaison.entries.keys.mayMatch(input)) {
     KeepInput(input, output);
     return false;
   }
   output = input;
-  return liaison.rows.apply(output) && !SameText(output, input);
+  const bool any = liaison.spelt.size() ? liaison.spelt.apply(output) : liaison.entries.rows.apply(output);
+  return any && !SameText(output, input);
 }
 
 // The closing reduced liaison: any final still directly before a silent ㅇ

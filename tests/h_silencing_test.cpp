@@ -118,7 +118,7 @@ TEST_F(HSilencing, WordListsMarkTheHThatStays) {
 }
 
 // Random word rows and verbs over a few syllables: runs of verbs that end in
-// their only 하다 (a few, and some 200, about as many as are kept as their
+// their only 하다 (a few, and some 700, about as many as are kept as their
 // stems rather than spelt out), between
 // verbs that hold 하다 elsewhere, more than once, alone or not at all, on
 // texts of those syllables, the six forms of 하다 and markers. The step
@@ -148,7 +148,7 @@ TEST_F(HSilencing, EachVerbInEachFormInTurn) {
     }
     for (size_t run = below(5); run-- > 0;) {
       const bool odd = below(3) == 0;
-      for (size_t n = odd ? 1 + below(3) : below(2) ? 1 + below(6) : 180 + below(60); n-- > 0;) {
+      for (size_t n = odd ? 1 + below(3) : below(2) ? 1 + below(6) : 740 + below(100); n-- > 0;) {
         std::u16string verb = pick(syllables, odd ? 0 : 1, 2) + u"하다";
         if (odd) verb += pick({u"하다", u"가", u"요", u""}, 1, 1);
         if (odd && below(4) == 0) verb = pick(syllables, 0, 3);

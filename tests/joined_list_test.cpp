@@ -129,8 +129,8 @@ TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
 }
 
 // Random rows, spelt out or heads before every tail, in runs of a few heads
-// (spelt out with the rows around them) and of about a thousand rows (kept
-// joined from a number on, or spelt out below it), over two
+// (spelt out with the rows around them) and of about kLeastJoinedRows rows
+// (kept joined from that number on, spelt out below it), over two
 // or three letters, so that a row makes or breaks the find of a later one
 // within a run and across runs: applying them gives what every row spelt
 // out and applied in turn gives, and a text that lacks every key of the
@@ -144,7 +144,7 @@ TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
     for (char16_t& c : w) c = letters[below(letters.size())];
     return w;
   };
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 100; ++round) {
     std::vector<RowRuns::Tail> tails;
     // No row makes the text longer: many runs of many rows would make it
     // grow beyond what a test can apply them to.
@@ -163,7 +163,7 @@ TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
         }
         continue;
       }
-      const size_t many = tails.empty() ? 40 : 1024 / tails.size() - 20 + below(40);
+      const size_t many = tails.empty() ? 40 : kLeastJoinedRows / tails.size() - 20 + below(40);
       for (size_t n = below(2) ? 1 + below(8) : many; n-- > 0;) {
         const std::u16string head = word(1, 3);
         const char16_t lastRep = letters[below(letters.size())];

@@ -177,7 +177,8 @@ const std::pair<std::u16string_view, std::u16string_view> kReducedRows[] = {
 const std::pair<std::u16string_view, std::u16string_view> kPastRows[] = {
     {u"있었", u"이썼"}, {u"없었", u"업섰"}, {u"았을", u"아쓸"}, {u"었을", u"어쓸"}, {u"였을", u"여쓸"}};
 
-// Random lists of entries over a few syllables (so that entries repeat, one
+// Random lists of entries over a few syllables (a few entries, or some 160,
+// about as many as are joined rather than spelt out; entries repeat, one
 // begins another, and a moved final makes or breaks the find of a later
 // row), on texts of syllables with and without finals, vowel-initial
 // syllables, loose jamo, Φ, spaces and the past forms: each step gives what
@@ -202,9 +203,9 @@ TEST_F(Liaison, EachEntryAfterEveryFinalInTurn) {
     SCOPED_TRACE(written ? "JyosiGobi.txt" : "VowelWord.txt");
     const std::string file = written ? "JyosiGobi.txt" : "VowelWord.txt";
     const StepFn step = written ? func_Renon27 : func_Renon7Word;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 100; ++round) {
       std::vector<std::u16string> rows, entries;
-      for (size_t n = below(7); n-- > 0;) {
+      for (size_t n = below(2) ? below(7) : 330 + below(90); n-- > 0;) {
         const std::u16string e = pick(entrySyllables, 0, 2) + (below(4) ? u"" : u" ");
         rows.push_back((below(8) ? u"1,\"" : u"0,\"") + e + u"\"");
         const std::u16string j = FuncNew(e);
@@ -221,7 +222,7 @@ TEST_F(Liaison, EachEntryAfterEveryFinalInTurn) {
           spelt.add(jamo(tail) + j, jamo(rep) + j.substr(1));
       if (written) spelt.add(u" Φ", u"");
       for (int k = 0; k < 30; ++k) {
-        const std::u16string text = FuncNew(pick(textPieces, 0, k % 10 == 9 ? 400 : 8));
+        const std::u16string text = FuncNew(pick(textPieces, 0, k % 15 == 14 ? 400 : 8));
         std::u16string expected = text;
         if (written) expected += u' ';
         spelt.applyNaive(expected);

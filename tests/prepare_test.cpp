@@ -64,7 +64,7 @@ TEST_F(PrepareTest, TempProtectRowsUseSpaceAsWordBoundaryAndRunBeforeStems) {
 }
 
 // Random confused-word rows and stems over a few syllables (a few stems or
-// some 200, about as many as are kept as stems rather than spelt out; stems
+// some 700, about as many as are kept as stems rather than spelt out; stems
 // that end another, repeat, or hold a space or a bar; rows that make or
 // break a stem before an ending), on texts of those syllables and the
 // endings: the step
@@ -92,7 +92,7 @@ TEST_F(PrepareTest, TempProtectIsEachStemBeforeEachEndingInTurn) {
       protectRows.push_back((below(6) ? u"1," : u"0,") + quoted(find) + u"," + quoted(rep));
       if (protectRows.back()[0] == u'1' && !find.empty()) spelt.add(VsFilterPattern(find), VsFilterPattern(rep));
     }
-    for (size_t n = below(2) ? below(8) : 200 + below(60); n-- > 0;) {
+    for (size_t n = below(2) ? below(8) : 780 + below(100); n-- > 0;) {
       const std::u16string stem = pick(syllables, below(20) ? 1 : 0, 2);
       stemRows.push_back((below(10) ? u"1," : u"0,") + quoted(stem) + u",x");
       if (stemRows.back()[0] != u'1' || stem.empty()) continue;
