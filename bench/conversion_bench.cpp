@@ -244,27 +244,16 @@ void BM_ReplaceListHostile(benchmark::State& state, Hostile shape) {
   state.SetComplexityN(state.range(0));
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
+// Texts of 1,000, 4,000 and 20,000 syllables, with the growth fitted to them.
+void HostileSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("syllables")->Arg(1000)->Arg(4000)->Arg(20000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+}
 BENCHMARK_CAPTURE(BM_ReplaceListHostile, prefixes, Hostile::kPrefixes)
-    ->ArgName("syllables")
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
+->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ReplaceListHostile, repeated_written_back, Hostile::kRepeatedWrittenBack)
-    ->ArgName("syllables")
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
+->Apply(HostileSizes);
 BENCHMARK_CAPTURE(BM_ReplaceListHostile, repeated_rewritten, Hostile::kRepeatedRewritten)
-    ->ArgName("syllables")
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
+->Apply(HostileSizes);
 
 // One conversion of a text of state.range(0) MB (UTF-16: 512 Ki code units
 // per MB).

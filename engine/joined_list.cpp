@@ -248,28 +248,10 @@ bool JoinedList::applyPiece(std::u16string& text, size_t reserved) const {
   return any;
 }
 
-// A code unit that is in no row's find can never be part of an occurrence,
-// and no row can remove it, so the text falls apart at such a unit into
-// pieces that the rows rewrite independently of each other. Working piece by
-// piece keeps a long text linear in its length.
+// Piece by piece (ApplyInPieces): a unit in no find splits the text.
 bool JoinedList::applyChunked(std::u16string& text) const {
-  std::u16string out;
-  out.reserve(text.size());
-  bool any = false;
-  size_t pos = 0;
-  const size_t n = text.size();
-  std::u16string piece;
-  while (pos < n) {
-    size_t end = std::min(n, pos + kPieceSize);
-    while (end < n && inRows(text[end])) ++end;
-    piece.assign(text, pos, end - pos);
-    any |= applyPiece(piece, out.size() + (n - end));
-    out += piece;
-    if (end < n) out.push_back(text[end]);
-    pos = end + 1;
-  }
-  text.swap(out);
-  return any;
+  return ApplyInPieces(text, [this](char16_t c) { return inRows(c); },
+                       [this](std::u16string& piece, size_t reserved) { return applyPiece(piece, reserved); });
 }
 
 void RowRuns::add(std::u16string find, std::u16string rep) {

@@ -665,29 +665,11 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
   return any;
 }
 
-// A code unit that is in no find can never be part of an occurrence, and no
-// pair can remove it, so the text falls apart at such a unit into pieces that
-// the pairs rewrite independently of each other. Working piece by piece keeps
-// a long text (a whole book pasted at once) linear in its length.
+// Piece by piece (ApplyInPieces): a unit in no find splits the text.
 bool ReplaceList::applyChunked(std::u16string& text) const {
   const Matcher& m = *matcher_;
-  std::u16string out;
-  out.reserve(text.size());
-  bool any = false;
-  size_t pos = 0;
-  const size_t n = text.size();
-  std::u16string piece;
-  while (pos < n) {
-    size_t end = std::min(n, pos + kPieceSize);
-    while (end < n && m.symbol(text[end]) != 0) ++end;
-    piece.assign(text, pos, end - pos);
-    any |= applyPiece(piece, out.size() + (n - end));
-    out += piece;
-    if (end < n) out.push_back(text[end]);
-    pos = end + 1;
-  }
-  text.swap(out);
-  return any;
+  return ApplyInPieces(text, [&m](char16_t c) { return m.symbol(c) != 0; },
+                       [this](std::u16string& piece, size_t reserved) { return applyPiece(piece, reserved); });
 }
 
 ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> pairs) {

@@ -11,6 +11,7 @@
 // applied once.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -171,6 +172,34 @@ ReplaceList JamoList(std::initializer_list<std::pair<std::u16string_view, std::u
 // A pair that matched the padding may have consumed it, so only what is left
 // is cut.
 void TrimPadding(std::u16string& text);
+
+// A long text, for a list whose rows are applied in turn: a code unit that is
+// in no row's find (rowUnit false) can never be part of an occurrence, and no
+// row can remove it, so the text falls apart at such a unit into pieces of
+// about kReplacePieceSize units that the rows rewrite independently of each
+// other. Working piece by piece keeps a long text (a whole book pasted at
+// once) linear in its length. applyPiece(piece, reserved) applies the rows to
+// one piece, `reserved` being the units of the rest of the text.
+template <class RowUnit, class ApplyPiece>
+bool ApplyInPieces(std::u16string& text, RowUnit&& rowUnit, ApplyPiece&& applyPiece) {
+  std::u16string out;
+  out.reserve(text.size());
+  bool any = false;
+  size_t pos = 0;
+  const size_t n = text.size();
+  std::u16string piece;
+  while (pos < n) {
+    size_t end = std::min(n, pos + kReplacePieceSize);
+    while (end < n && rowUnit(text[end])) ++end;
+    piece.assign(text, pos, end - pos);
+    any |= applyPiece(piece, out.size() + (n - end));
+    out += piece;
+    if (end < n) out.push_back(text[end]);
+    pos = end + 1;
+  }
+  text.swap(out);
+  return any;
+}
 
 // A rule step that is one list of rows applied in turn (a ReplaceList, or the
 // RowRuns of joined_list.h): output is the input with the rows applied, and
