@@ -1,0 +1,47 @@
+// The learner's view of a conversion: one entry for each word of the input as
+// typed (split at spaces), with its reading Hangul, kana and IPA and the sound
+// changes that touched it. Built once here from the step trace the driver
+// records, and shown by the report, the page, the window and the command line.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace sorimal {
+
+// One step of the trace: its title, whether it changed the text, and the text
+// it shows (the display text of StepText(k) for the globals).
+struct StepRecord {
+  std::u16string title;
+  bool changed = false;
+  std::u16string text;
+};
+
+struct WordChange {
+  int slot = 0;           // the step's slot, 1..41
+  std::u16string title;   // the step's title (StepName)
+  std::u16string help;    // its help page with the anchor, "Help/....html#..." (no quotes)
+};
+
+struct WordEntry {
+  std::u16string word;     // as typed, sentence marks and Latin included
+  std::u16string reading;  // reading Hangul
+  std::u16string kana;
+  std::u16string ipa;
+  std::vector<WordChange> changes;  // in slot order, each step once; empty: nothing changed the word
+};
+
+// The word entries of a conversion from its 43 step records and the IPA and
+// kana of the whole text.
+std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
+                                       const std::u16string& kana);
+
+// The same for the last conversion of the globals (StepName, StepFlg,
+// StepText), whose IPA and kana the caller kept. Needs the step trace
+// (StepTraceFlg) of that conversion.
+std::vector<WordEntry> LastWordEntries(const std::u16string& ipa, const std::u16string& kana);
+
+}  // namespace sorimal
