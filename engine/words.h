@@ -14,11 +14,16 @@ namespace sorimal {
 
 // One step of the trace: its title, whether it changed the text, and the text
 // it shows (the display text of StepText(k) for the globals).
+// A step that changed nothing may leave its text empty and say that it is the
+// text of the slot before (asBefore), so that the trace of a long line holds
+// only the texts that differ; RecordText gives every slot's text either way.
 struct StepRecord {
   std::u16string title;
   bool changed = false;
   std::u16string text;
+  bool asBefore = false;
 };
+const std::u16string& RecordText(std::span<const StepRecord> steps, int k);
 
 struct WordChange {
   int slot = 0;           // the step's slot, 1..41
