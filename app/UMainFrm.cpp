@@ -37,7 +37,10 @@
 #include "report.h"
 #include "rule_tables.h"
 #include "settings.h"
+#include "speech.h"
 #include "startup.h"
+#include "word_table.h"
+#include "words.h"
 
 namespace sorimal {
 namespace {
@@ -179,6 +182,8 @@ UMainFrm::UMainFrm(QWidget* parent) : QMainWindow(parent) {
   InitVars();
   InstallIfNewVersion();
   ReadRngFile();
+  speaker_ = SpeakerFactory()().release();
+  speaker_->setParent(this);
   buildControls();
   setWindowTitle(QStringLiteral("Sorimal"));
   placeWindow();
@@ -319,7 +324,9 @@ void UMainFrm::buildControls() {
   g->addWidget(captionFor(QStringLiteral("韓国語の原文（貼り付け後、エンターキーで変換されます。F5キーでも同じ）"),
                           LabeledEdit1),
                row++, 0, 1, 2);
-  g->addWidget(LabeledEdit1, row++, 0, 1, 2);
+  SpeakButton1 = button("SpeakButton1", QStringLiteral("読み上げ"));
+  g->addWidget(LabeledEdit1, row, 0);
+  g->addWidget(SpeakButton1, row++, 1);
   g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("分かち書き調整（一気に読む部分はスペースを省き、変換2ボタンを押して下さい）"),
                           LabeledEdit2),
@@ -356,10 +363,28 @@ void UMainFrm::buildControls() {
   Memo1 = memo("Memo1", QStringLiteral("ハングル文"));
   Memo3 = memo("Memo3", QStringLiteral("発音カナ"));
   Memo2 = memo("Memo2", QStringLiteral("読みハングル"));
-  v->addWidget(Memo1, 2);
+  SpeakButton2 = new QPushButton(QStringLiteral("読み上げ"));
+  SpeakButton2->setObjectName(QStringLiteral("SpeakButton2"));
+  SpeakButton2->setAutoDefault(false);
+  auto* input = new QHBoxLayout;
+  input->addWidget(Memo1, 1);
+  input->addWidget(SpeakButton2, 0, Qt::AlignTop);
+  v->addLayout(input, 2);
   v->addWidget(Memo3, 3);
   v->addWidget(Memo2, 2);
   PageControl1->addTab(multi, QStringLiteral("複数行"));
+
+  // Page "単語ごと": the one-line input word by word.
+  auto* words = new QWidget;
+  auto* w = new QVBoxLayout(words);
+  w->setContentsMargins(10, 8, 10, 10);
+  w->setSpacing(6);
+  WordTable1 = new WordTable;
+  w->addWidget(captionFor(QStringLiteral("１行の原文を単語ごとに表示します（発音変化をクリックすると説明のページが開きます。"
+                                         "行を選んでCtrl+Cでコピーできます）"),
+                          WordTable1));
+  w->addWidget(WordTable1, 1);
+  PageControl1->addTab(words, QStringLiteral("単語ごと"));
 
   setCentralWidget(central);
   // Tab moves through the window as it reads: the tool bar, the page tabs,
@@ -367,9 +392,10 @@ void UMainFrm::buildControls() {
   // several-line fields pass Tab on rather than typing a tab.
   for (QPlainTextEdit* m : {Memo4, Memo1, Memo3, Memo2}) m->setTabChangesFocus(true);
   tabOrder_ = {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3, TrackBar1,    SpeedButton7,
-               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, LabeledEdit2,
-               Button7,      Memo4,        Button1,      LabeledEdit3, Button2,      LabeledEdit4,
-               Button3,      Memo1,        Memo3,        Memo2};
+               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, SpeakButton1,
+               LabeledEdit2, Button7,      Memo4,        Button1,      LabeledEdit3, Button2,
+               LabeledEdit4, Button3,      Memo1,        SpeakButton2, Memo3,        Memo2,
+               WordTable1};
 
   // The change actions.
   connect(LabeledEdit1, &QLineEdit::textChanged, this, &UMainFrm::inputChanged);
@@ -395,6 +421,11 @@ void UMainFrm::buildControls() {
   });
   connect(Button2, &QPushButton::clicked, this, [this] { copyField(LabeledEdit3); });
   connect(Button3, &QPushButton::clicked, this, [this] { copyField(LabeledEdit4); });
+  for (QPushButton* b : {SpeakButton1, SpeakButton2}) connect(b, &QPushButton::clicked, this, &UMainFrm::Speak);
+  connect(WordTable1, &WordTable::speakRequested, this, &UMainFrm::speakWord);
+  connect(speaker_, &Speaker::voicesChanged, this, &UMainFrm::updateSpeakButtons);
+  // A voice that fails says so; the results stay as they are.
+  connect(speaker_, &Speaker::failed, this, [this](const QString& why) { AppPrompts().error(this, why); });
 
   // Start state: the options' box, empty fields, fonts, the slider, the page.
   syncStrongBox();
@@ -405,13 +436,15 @@ void UMainFrm::buildControls() {
   inputChanged();
   TrackBar1->setValue(KanaCorrect);
   kanaSliderChanged();
-  PageControl1->setCurrentIndex(FirstPageIndex != 0 ? 1 : 0);
+  updateSpeakButtons();
+  PageControl1->setCurrentIndex(FirstPageIndex == 2 ? 2 : FirstPageIndex != 0 ? 1 : 0);
 }
 
 void UMainFrm::setFonts() {
   for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit1, LabeledEdit2, LabeledEdit3, Memo1, Memo2})
     w->setFont(fontOf(koreanFamilies(), kTextPixels));
   LabeledEdit4->setFont(fontOf(ipaFamilies(), kTextPixels));
+  WordTable1->setFonts(fontOf(koreanFamilies(), kTextPixels), fontOf(kanaFamilies(), kFontPixels + KanaCorrect + 2));
   // Memo3 and Memo4 get theirs from the kana slider.
 }
 
@@ -434,6 +467,8 @@ void UMainFrm::showEvent(QShowEvent* event) {
   if (TrackBar1->value() != 0) kanaSliderChanged();
   if (PageControl1->currentIndex() == 1)
     Memo1->setFocus();
+  else if (PageControl1->currentIndex() == 2)
+    WordTable1->setFocus();
   else
     LabeledEdit1->setFocus();
 }
@@ -538,21 +573,83 @@ void UMainFrm::showResults(const QString& sorih, const QString& ipa, const QStri
 void UMainFrm::Convert() {
   QString mid, sorih, ipa, kana;
   if (PageControl1->currentIndex() == 1) {
-    if (!runPronun(true, Memo1->toPlainText(), mid, sorih, ipa, kana)) return;
+    const QString input = Memo1->toPlainText();
+    if (!runPronun(true, input, mid, sorih, ipa, kana)) return;
+    spokenInput_[1] = input;
+    spokenReading_[1] = sorih;
     Memo2->setPlainText(sorih);
     Memo3->setPlainText(kana);
     return;
   }
-  if (!runPronun(true, LabeledEdit1->text(), mid, sorih, ipa, kana)) return;
+  const QString input = LabeledEdit1->text();
+  if (!runPronun(true, input, mid, sorih, ipa, kana)) return;
+  spokenInput_[0] = input;
+  spokenReading_[0] = sorih;
   LabeledEdit2->setText(toQ(VsRestore(mid.toStdU16String())));
   LabeledEdit2->setCursorPosition(0);
   showResults(sorih, ipa, kana);
+  showWords();
 }
 
 void UMainFrm::Convert2() {
   QString mid, sorih, ipa, kana;
   if (!runPronun(false, LabeledEdit2->text(), mid, sorih, ipa, kana)) return;
+  spokenReading_[0] = sorih;
   showResults(sorih, ipa, kana);
+  showWords();
+}
+
+// The one-line page's results, word by word: the entries come from the step
+// trace of the conversion just made.
+void UMainFrm::showWords() {
+  WordTable1->setEntries(LastWordEntries(GloIpa, GloKana));
+}
+
+void UMainFrm::Speak() {
+  const int page = PageControl1->currentIndex() == 1 ? 1 : 0;
+  const QString input = page == 1 ? Memo1->toPlainText() : LabeledEdit1->text();
+  if (!speaker_->hasKoreanVoice() || input.trimmed().isEmpty()) return;
+  if (YomiageGenbunFlg) {
+    sayKorean(input);
+    return;
+  }
+  // The reading shown must be that of the input as it stands now.
+  if (spokenInput_[page] != input) {
+    Convert();
+    if (spokenInput_[page] != input) return;  // the conversion failed and said why
+  }
+  sayKorean(spokenReading_[page]);
+}
+
+void UMainFrm::speakWord(int row) {
+  const std::vector<WordEntry>& entries = WordTable1->entries();
+  if (row < 0 || size_t(row) >= entries.size()) return;
+  const WordEntry& e = entries[size_t(row)];
+  sayKorean(toQ(YomiageGenbunFlg ? e.word : e.reading));
+}
+
+void UMainFrm::sayKorean(const QString& text) {
+  if (!speaker_->hasKoreanVoice()) return;
+  speaker_->say(text, KoreanLocale(), YomiageSlowFlg ? kSlowSpeechRate : kNormalSpeechRate);
+}
+
+// Without a Korean voice the buttons are greyed, and their tooltip says how
+// to add one.
+void UMainFrm::updateSpeakButtons() {
+  const bool voice = speaker_->hasKoreanVoice();
+  QString input = NoKoreanVoiceHint(), word = input;
+  if (voice && YomiageGenbunFlg) {
+    input = QStringLiteral("原文をそのまま韓国語の音声で読み上げます");
+    word = QStringLiteral("この単語をそのまま韓国語の音声で読み上げます");
+  } else if (voice) {
+    input = QStringLiteral("読みハングルを韓国語の音声で読み上げます");
+    word = QStringLiteral("この単語の読みハングルを韓国語の音声で読み上げます");
+  }
+  for (QPushButton* b : {SpeakButton1, SpeakButton2}) {
+    b->setEnabled(voice);
+    b->setToolTip(input);
+  }
+  WordTable1->setSpeakState(voice, word);
 }
 
 void UMainFrm::Report() {
@@ -610,6 +707,8 @@ void UMainFrm::Clear() {
   LabeledEdit3->clear();
   LabeledEdit4->clear();
   Memo4->clear();
+  WordTable1->setEntries({});
+  spokenInput_ = {};
   for (QWidget* e : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
   updateResultLook(Memo4, false);
   Memo1->clear();
@@ -619,6 +718,8 @@ void UMainFrm::Clear() {
   updateResultLook(Memo3, false);
   if (PageControl1->currentIndex() == 1)
     Memo1->setFocus();
+  else if (PageControl1->currentIndex() == 2)
+    WordTable1->setFocus();
   else
     LabeledEdit1->setFocus();
 }
@@ -643,6 +744,7 @@ void UMainFrm::ShowOptions() {
     return;
   }
   syncStrongBox();
+  updateSpeakButtons();
 }
 
 void UMainFrm::inputChanged() {
@@ -651,6 +753,8 @@ void UMainFrm::inputChanged() {
     LabeledEdit3->clear();
     LabeledEdit4->clear();
     Memo4->clear();
+    WordTable1->setEntries({});
+    spokenInput_[0].clear();
   }
   updateCounter();
 }
@@ -697,6 +801,7 @@ void UMainFrm::kanaSliderChanged() {
   const QFont kana = fontOf(kanaFamilies(), kFontPixels + KanaCorrect + 2);
   Memo4->setFont(kana);
   Memo3->setFont(kana);
+  WordTable1->setKanaFont(kana);
 }
 
 void UMainFrm::copyField(QTextEdit* field) {

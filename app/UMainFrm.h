@@ -26,6 +26,9 @@ class QWidget;
 
 namespace sorimal {
 
+class Speaker;
+class WordTable;
+
 // Where to put a window of the given size: the saved left and top edges
 // (values of 0 or less mean none saved and centre that axis on the primary
 // screen); a place from which the top of the window would not be visible on
@@ -57,6 +60,9 @@ class UMainFrm : public QMainWindow {
   void OpenTranslator();
   void ShowInfo();
   void ShowOptions();
+  // 読み上げ: speaks the input of the shown page, by default its reading
+  // Hangul (converting first when the input changed since it was converted).
+  void Speak();
 
   // Window font size in pixels; the kana fields are this + slider + 2.
   static constexpr int kFontPixels = 15;
@@ -82,6 +88,10 @@ class UMainFrm : public QMainWindow {
   void copyField(QTextEdit* field);
   void showStartupNotices(QStringList notes);
   void updateListStatus();
+  void showWords();
+  void speakWord(int row);
+  void sayKorean(const QString& text);
+  void updateSpeakButtons();
 
   // The last conversion that succeeded, all the report needs: a conversion
   // that fails leaves the step trace half-written.
@@ -103,6 +113,12 @@ class UMainFrm : public QMainWindow {
   QTextEdit *LabeledEdit3, *LabeledEdit4;  // one-line results that wrap rather than run out of sight
   QPushButton *Button1, *Button2, *Button3, *Button7;
   QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
+  QPushButton *SpeakButton1, *SpeakButton2;  // 読み上げ beside the input of each page
+  WordTable* WordTable1;                     // page 単語ごと
+  Speaker* speaker_;                         // a child of the window
+  // The input each page last converted and the reading it gave, what its
+  // speak button says.
+  std::array<QString, 2> spokenInput_, spokenReading_;
   bool shownOnce_ = false;
   QList<QWidget*> tabOrder_;  // every control Tab reaches, in visual order
 };

@@ -1,0 +1,133 @@
+#include "speech.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTextToSpeech>
+#include <QVoice>
+
+#include "startup.h"
+
+namespace sorimal {
+namespace {
+
+// Qt's text-to-speech with the first Korean voice the system offers: on
+// Linux through speech-dispatcher, whose espeak-ng module speaks Korean; on
+// Windows and macOS the system's own voices.
+class QtSpeaker : public Speaker {
+ public:
+  QtSpeaker() {
+    // speech-dispatcher is the engine with Korean on Linux; elsewhere the
+    // platform's default engine is the one with the system's voices.
+    const QStringList engines = QTextToSpeech::availableEngines();
+    tts_ = engines.contains(QStringLiteral("speechd")) ? new QTextToSpeech(QStringLiteral("speechd"), this)
+                                                        : new QTextToSpeech(this);
+    connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+      if (state == QTextToSpeech::Error) {
+        reportFailure();
+      } else if (!korean_ && state == QTextToSpeech::Ready) {
+        chooseVoice();
+        if (korean_) emit voicesChanged();
+      }
+    });
+    chooseVoice();
+  }
+
+  bool hasKoreanVoice() const override { return korean_; }
+
+  void say(const QString& text, const QLocale& locale, double rate) override {
+    if (!korean_ || text.trimmed().isEmpty()) return;
+    if (tts_->locale() != locale) {
+      tts_->setLocale(locale);
+      pickVoice();
+    }
+    tts_->stop();
+    tts_->setRate(rate);
+    tts_->say(text);
+  }
+
+ private:
+  void chooseVoice() {
+    if (tts_->state() == QTextToSpeech::Error) return;
+    for (const QLocale& l : tts_->availableLocales()) {
+      if (l.language() != QLocale::Korean) continue;
+      tts_->setLocale(l);
+      korean_ = pickVoice();
+      if (korean_) return;
+    }
+  }
+
+  // The first voice of the locale set (espeak-ng lists its plain Korean
+  // voice before the variants).
+  bool pickVoice() {
+    const QList<QVoice> voices = tts_->availableVoices();
+    if (voices.isEmpty()) return false;
+    tts_->setVoice(voices.front());
+    return true;
+  }
+
+  void reportFailure() {
+    const QString why = tts_->errorString();
+    emit failed(why.isEmpty() ? QStringLiteral("読み上げに失敗しました。")
+                              : QStringLiteral("読み上げに失敗しました（%1）。").arg(why));
+  }
+
+  QTextToSpeech* tts_ = nullptr;
+  bool korean_ = false;
+};
+
+}  // namespace
+
+QLocale KoreanLocale() { return QLocale(QLocale::Korean, QLocale::SouthKorea); }
+
+SpeakerMaker& SpeakerFactory() {
+  static SpeakerMaker make = [] { return MakeQtSpeaker(); };
+  return make;
+}
+
+std::unique_ptr<Speaker> MakeQtSpeaker() { return std::make_unique<QtSpeaker>(); }
+
+QString NoKoreanVoiceHint() {
+#if defined(Q_OS_WIN)
+  return QStringLiteral("韓国語の音声がありません。\n"
+                        "Windowsの「設定」→「時刻と言語」→「言語と地域」で韓国語を追加し、"
+                        "韓国語の言語パックの音声（音声合成）をインストールして下さい。");
+#elif defined(Q_OS_MACOS)
+  return QStringLiteral("韓国語の音声がありません。\n"
+                        "システム設定の「アクセシビリティ」→「読み上げコンテンツ」→「システムの声」→"
+                        "「声を管理」で韓国語の音声を追加して下さい。");
+#else
+  return QStringLiteral("韓国語の音声がありません。\n"
+                        "speech-dispatcher と speech-dispatcher-espeak-ng をインストールして下さい"
+                        "（Debian・Ubuntu：sudo apt install speech-dispatcher speech-dispatcher-espeak-ng）。");
+#endif
+}
+
+QGroupBox* MakeSpeechOptions() {
+  auto* group = new QGroupBox(QStringLiteral("読み上げ"));
+  auto* row = new QHBoxLayout(group);
+  auto* normal = new QRadioButton(QStringLiteral("普通"));
+  normal->setObjectName(QStringLiteral("SpeakNormal"));
+  auto* slow = new QRadioButton(QStringLiteral("ゆっくり"));
+  slow->setObjectName(QStringLiteral("SpeakSlow"));
+  (YomiageSlowFlg ? slow : normal)->setChecked(true);
+  QObject::connect(slow, &QRadioButton::toggled, group, [](bool on) { YomiageSlowFlg = on; });
+  // By default the voice is given the reading Hangul, which it says right
+  // whatever its own rules; the text as written is for hearing the voice's
+  // own reading.
+  auto* written = new QCheckBox(QStringLiteral("原文のまま読み上げる"));
+  written->setObjectName(QStringLiteral("SpeakWritten"));
+  written->setChecked(YomiageGenbunFlg);
+  QObject::connect(written, &QCheckBox::toggled, group, [](bool on) { YomiageGenbunFlg = on; });
+  row->addWidget(new QLabel(QStringLiteral("速さ：")));
+  row->addWidget(normal);
+  row->addWidget(slow);
+  row->addSpacing(24);
+  row->addWidget(written);
+  row->addStretch(1);
+  return group;
+}
+
+}  // namespace sorimal
