@@ -380,9 +380,11 @@ void UMainFrm::buildControls() {
   w->setContentsMargins(10, 8, 10, 10);
   w->setSpacing(6);
   WordTable1 = new WordTable;
-  w->addWidget(captionFor(QStringLiteral("１行の原文を単語ごとに表示します（発音変化をクリックすると説明のページが開きます。"
-                                         "行を選んでCtrl+Cでコピーできます）"),
-                          WordTable1));
+  QLabel* wordsCaption = captionFor(QStringLiteral("１行の原文を単語ごとに表示します（発音変化をクリックすると説明のページが開きます。"
+                                                   "行を選んでCtrl+Cでコピーできます）"),
+                                    WordTable1);
+  wordsCaption->setWordWrap(true);
+  w->addWidget(wordsCaption);
   w->addWidget(WordTable1, 1);
   PageControl1->addTab(words, QStringLiteral("単語ごと"));
 

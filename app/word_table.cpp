@@ -58,9 +58,9 @@ WordTable::WordTable(QWidget* parent) : QTableWidget(parent) {
   setTabKeyNavigation(false);
   verticalHeader()->setVisible(false);
   QHeaderView* h = horizontalHeader();
-  h->setSectionResizeMode(kWord, QHeaderView::ResizeToContents);
-  h->setSectionResizeMode(kReading, QHeaderView::ResizeToContents);
-  h->setSectionResizeMode(kKana, QHeaderView::ResizeToContents);
+  // The three text columns are as wide as their text, up to a quarter of
+  // the table each (a long word wraps); the changes take the rest.
+  for (int c : {kWord, kReading, kKana}) h->setSectionResizeMode(c, QHeaderView::Interactive);
   h->setSectionResizeMode(kChanges, QHeaderView::Stretch);
   h->setSectionResizeMode(kSpeak, QHeaderView::ResizeToContents);
   h->setHighlightSections(false);
@@ -122,8 +122,17 @@ void WordTable::setEntries(std::vector<WordEntry> entries) {
   fitRows();
 }
 
+void WordTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  fitRows();
+}
+
 void WordTable::fitRows() {
-  resizeColumnsToContents();
+  const int widest = std::max(80, viewport()->width() / 4);
+  for (int c : {kWord, kReading, kKana}) {
+    resizeColumnToContents(c);
+    if (columnWidth(c) > widest) setColumnWidth(c, widest);
+  }
   resizeRowsToContents();
   // A cell's label may need more lines than the item's empty text.
   for (int r = 0; r < rowCount(); ++r)
