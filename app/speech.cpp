@@ -25,9 +25,10 @@ class QtSpeaker : public Speaker {
     tts_ = engines.contains(QStringLiteral("speechd")) ? new QTextToSpeech(QStringLiteral("speechd"), this)
                                                         : new QTextToSpeech(this);
     connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-      if (state == QTextToSpeech::Error) {
-        reportFailure();
-      } else if (!korean_ && state == QTextToSpeech::Ready) {
+      // A service that fails before anything was asked of it (it went away
+      // at the start) greys nothing and says nothing until a button is used.
+      if (state == QTextToSpeech::Error && asked_) reportFailure();
+      if (!korean_ && state == QTextToSpeech::Ready) {
         chooseVoice();
         if (korean_) emit voicesChanged();
       }
@@ -39,13 +40,20 @@ class QtSpeaker : public Speaker {
 
   void say(const QString& text, const QLocale& locale, double rate) override {
     if (!korean_ || text.trimmed().isEmpty()) return;
-    if (tts_->locale() != locale) {
+    // The Korean voice chosen at the start stays; only another language
+    // needs another voice.
+    if (tts_->locale().language() != locale.language()) {
       tts_->setLocale(locale);
       pickVoice();
     }
     tts_->stop();
     tts_->setRate(rate);
+    const bool broken = tts_->state() == QTextToSpeech::Error;
+    asked_ = true;
     tts_->say(text);
+    // A service that had failed already changes no state, so no signal
+    // says it: the message comes from here.
+    if (broken && tts_->state() == QTextToSpeech::Error) reportFailure();
   }
 
  private:
@@ -76,6 +84,7 @@ class QtSpeaker : public Speaker {
 
   QTextToSpeech* tts_ = nullptr;
   bool korean_ = false;
+  bool asked_ = false;  // something was given to say in this run
 };
 
 }  // namespace
