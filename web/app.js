@@ -1,4 +1,5 @@
-// The page: two pages of fields like the window program, the options and the
+// The page: two pages of fields like the window program, the words of a
+// conversion with their kana and a speak button, the options and the
 // word lists kept in the browser, and the step-by-step report shown in place.
 (function () {
   'use strict';
@@ -40,7 +41,7 @@
   }
 
   function loadSettings() {
-    const s = { options: {}, KanaCorrect: 0, FirstPageIndex: 0 };
+    const s = { options: {}, KanaCorrect: 0, FirstPageIndex: 0, speechSlow: false, speakWritten: false };
     for (const o of OPTIONS) s.options[o.flag] = o.start;
     try {
       const saved = JSON.parse(storage()?.getItem(SETTINGS_KEY) || '{}');
@@ -48,6 +49,8 @@
         if (typeof saved.options?.[o.flag] === 'boolean') s.options[o.flag] = saved.options[o.flag];
       if (Number.isInteger(saved.KanaCorrect)) s.KanaCorrect = Math.min(10, Math.max(0, saved.KanaCorrect));
       if (saved.FirstPageIndex === 1) s.FirstPageIndex = 1;
+      if (typeof saved.speechSlow === 'boolean') s.speechSlow = saved.speechSlow;
+      if (typeof saved.speakWritten === 'boolean') s.speakWritten = saved.speakWritten;
     } catch (e) {
       // unreadable settings: start values
     }
@@ -109,6 +112,7 @@
 
   function clearSingleResults() {
     for (const f of [el.mid, el.kana, el.reading, el.ipa]) f.textContent = '';
+    showWords([]);
   }
 
   function showResult(r) {
@@ -116,6 +120,58 @@
     el.reading.textContent = r.reading;
     el.ipa.textContent = r.ipa;
     el.kana.textContent = r.kana;
+    showWords(r.words);
+  }
+
+  // ---- Word by word, and speaking ------------------------------------------
+
+  const speaker = new SorimalSpeech.Speaker(window);
+
+  // The reading Hangul unless the learner asked for the text as written.
+  function speak(reading, written) {
+    const text = settings.speakWritten ? written : reading;
+    const rate = settings.speechSlow ? SorimalSpeech.RATES.slow : SorimalSpeech.RATES.normal;
+    speaker.speak(text, rate, (why) => say(`読み上げできませんでした（音声のエラー：${why}）。`, true));
+  }
+
+  function showWords(words) {
+    SorimalWords.renderTable($('words'), words, (w) => speak(w.reading, w.word));
+    SorimalWords.renderRuby($('ruby'), words);
+    speaker.refreshButtons($('words'));
+  }
+
+  // The input of each page as it was last converted.
+  const converted = ['', ''];
+
+  // The reading shown is spoken; an input typed since it was converted is
+  // converted first, so that what is heard is what is typed.
+  function speakPage() {
+    const page = shownPage();
+    const input = page === 0 ? el.input.value : el.lines.value;
+    const shown = () => (page === 0 ? el.reading.textContent : el.readingLines.textContent);
+    if (input !== converted[page] || (input.trim() && !shown())) convert();
+    speak(shown(), input);
+  }
+
+  function wireSpeech() {
+    speaker.onChange(() => speaker.refreshButtons(document));
+    speaker.refreshButtons(document);
+    $('speak').addEventListener('click', speakPage);
+    $('speak-lines').addEventListener('click', speakPage);
+    const speeds = document.querySelectorAll('input[name="speech-speed"]');
+    for (const r of speeds) {
+      r.checked = (r.value === 'slow') === settings.speechSlow;
+      r.addEventListener('change', () => {
+        settings.speechSlow = r.value === 'slow';
+        saveSettings();
+      });
+    }
+    const written = $('speak-written');
+    written.checked = settings.speakWritten;
+    written.addEventListener('change', () => {
+      settings.speakWritten = written.checked;
+      saveSettings();
+    });
   }
 
   // ---- Conversion ---------------------------------------------------------
@@ -145,11 +201,13 @@
     if (shownPage() === 1) {
       const r = run(el.lines.value, true);
       if (!r) return;
+      converted[1] = el.lines.value;
       el.kanaLines.textContent = r.kana;
       el.readingLines.textContent = r.reading;
     } else {
       const r = run(el.input.value, true);
       if (!r) return;
+      converted[0] = el.input.value;
       showResult(r);
     }
     afterConversion();
@@ -163,6 +221,7 @@
     el.reading.textContent = r.reading;
     el.ipa.textContent = r.ipa;
     el.kana.textContent = r.kana;
+    showWords(r.words);
     afterConversion();
   }
 
@@ -492,6 +551,7 @@
     buildOptions();
     setKanaZoom(settings.KanaCorrect);
     wire();
+    wireSpeech();
     showPage(settings.FirstPageIndex);
     textFromAddress();
     try {

@@ -244,3 +244,267 @@ test('on a phone in portrait nothing is wider than the screen', async () => {
   await shot(page, 'phone-report', { fullPage: true });
   await ctx.close();
 });
+
+// ---- The words of a conversion, and speaking ---------------------------------
+
+const { changedParts, helpHref } = require('../words.js');
+const { voiceHint } = require('../speech.js');
+
+// The table's rows and the ruby line as the learner sees them.
+const wordsShown = (page) => page.evaluate(() => ({
+  tableHidden: document.getElementById('words').hidden,
+  rows: Array.from(document.querySelectorAll('#words tbody tr'), (tr) => ({
+    word: tr.cells[0].textContent,
+    reading: tr.cells[1].textContent,
+    red: Array.from(tr.cells[1].querySelectorAll('.red'), (s) => s.textContent),
+    kana: tr.cells[2].textContent,
+    changes: Array.from(tr.cells[3].querySelectorAll('li'), (li) => ({
+      title: li.textContent, href: li.querySelector('a')?.getAttribute('href') ?? null,
+    })),
+    unchanged: tr.cells[3].textContent === '変化なし',
+  })),
+  ruby: Array.from(document.getElementById('ruby').childNodes, (n) => (n.nodeName === 'RUBY'
+    ? { word: Array.from(n.childNodes).filter((c) => c.nodeName !== 'RT').map((c) => c.textContent).join(''),
+      kana: n.querySelector('rt').textContent }
+    : { text: n.textContent })),
+  markup: document.querySelectorAll('#words b, #ruby b, #words img, #ruby img').length,
+}));
+
+test('the reading marks in red what the sound changes made; help pages are the site\'s', () => {
+  const cases = [
+    ['국물', '궁물', [['궁', true], ['물', false]]],
+    ['맛있어요', '마시써요', [['마시써', true], ['요', false]]],
+    ['좋아.', '조아.', [['조', true], ['아.', false]]],
+    ['밥', '밥', [['밥', false]]],
+    ['abc', '', []],
+  ];
+  for (const [word, reading, parts] of cases)
+    assert.deepEqual(changedParts(word, reading).map((p) => [p.text, p.changed]), parts, word);
+  const hrefs = [
+    ['bionka.html#rule38', 'Sys/bionka.html#rule38'],
+    ['https://sorimal.example/help.html', 'https://sorimal.example/help.html'],
+    ['javascript:alert(1)', null],
+    ['/etc/passwd', null],
+    ['../secret.html', null],
+    ['', null],
+  ];
+  for (const [help, href] of hrefs) assert.equal(helpHref(help), href, help);
+});
+
+test('the word table and the ruby line show given entries as text, changes as links', async () => {
+  const { page, ctx, errors } = await open();
+  await page.evaluate(() => SorimalWords.renderTable(document.getElementById('words'), [
+    { word: '<img src=x onerror="window.hacked=1">국물이', reading: '<img src=x onerror="window.hacked=1">궁무리', kana: '<b>クンムリ</b>', ipa: '',
+      changes: [{ title: 'メインの鼻音化', help: 'bionka.html#rule38' }, { title: '<b>連音化</b>', help: 'javascript:alert(1)' }] },
+    { word: '아이', reading: '아이', kana: 'アイ', ipa: 'ai', changes: [] },
+  ]));
+  await page.evaluate(() => SorimalWords.renderRuby(document.getElementById('ruby'), [
+    { word: '<b>국물이</b>', kana: 'クンムリ' }, { word: '아이', kana: '<img src=x>' },
+  ]));
+  const shown = await wordsShown(page);
+  assert.equal(shown.tableHidden, false);
+  assert.equal(shown.markup, 0);
+  assert.equal(await page.evaluate(() => window.hacked), undefined);
+  assert.deepEqual(shown.rows[0].red, ['궁무리']);
+  assert.equal(shown.rows[0].kana, '<b>クンムリ</b>');
+  assert.deepEqual(shown.rows[0].changes, [
+    { title: 'メインの鼻音化', href: 'Sys/bionka.html#rule38' }, { title: '<b>連音化</b>', href: null }]);
+  assert.equal(shown.rows[1].unchanged, true);
+  assert.deepEqual(shown.ruby, [{ word: '<b>국물이</b>', kana: 'クンムリ' }, { text: ' ' }, { word: '아이', kana: '<img src=x>' }]);
+  await page.evaluate(() => SorimalWords.renderTable(document.getElementById('words'), []));
+  assert.equal((await wordsShown(page)).tableHidden, true);
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+// The table and the ruby hold the words of each conversion, whatever the text
+// holds; put together they give the input and the results shown above them.
+test('each conversion shows its words in the table and with their kana as ruby', async () => {
+  const sentence = '읽는 것보다 들으면서 배우는 편이 좋아요.';
+  for (const viewport of [{ width: 1000, height: 800 }, { width: 390, height: 844 }]) {
+    const { page, ctx, errors } = await open(`?text=${encodeURIComponent(sentence)}`, { viewport });
+    for (const input of [sentence, '국물이 맛있어요', '<b>좋아</b> & "밥"']) {
+      if (input !== sentence) {
+        await page.fill('#input', input);
+        await page.keyboard.press('Enter');
+      }
+      const shown = await wordsShown(page);
+      const name = `${input} at ${viewport.width} px: ${JSON.stringify(shown)}`;
+      assert.equal(shown.tableHidden, false, name);
+      assert.equal(shown.markup, 0, name);
+      assert.equal(shown.rows.map((r) => r.word).join(' '), input, name);
+      assert.equal(shown.rows.map((r) => r.reading).join(' '), await text(page, '#reading'), name);
+      assert.equal(shown.rows.map((r) => r.kana).join(' '), await text(page, '#kana'), name);
+      assert.equal(shown.ruby.filter((n) => n.word !== undefined).map((n) => n.word).join(' '), input, name);
+      assert.equal(shown.ruby.filter((n) => n.word !== undefined).map((n) => n.kana).join(' '), await text(page, '#kana'), name);
+      assert.ok(shown.ruby.every((n) => n.word !== undefined || n.text === ' '), name);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true, name);
+      if (input === sentence) await shot(page, viewport.width < 600 ? 'words-phone' : 'words', { fullPage: true });
+    }
+    // 変換2 shows the words of the edited spacing; an emptied input clears them.
+    await page.locator('#mid').evaluate((e) => (e.textContent = '책읽어'));
+    await page.click('#btn-convert2');
+    assert.deepEqual((await wordsShown(page)).rows.map((r) => r.word), ['책읽어']);
+    await page.fill('#input', '');
+    const cleared = await wordsShown(page);
+    assert.equal(cleared.tableHidden, true);
+    assert.deepEqual(cleared.ruby, []);
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  }
+});
+
+test('each word has its row, its changes linking to their help pages',
+  { todo: 'the engine gives one entry for the whole text until it splits it by words' }, async () => {
+    const { page, ctx } = await open(`?text=${encodeURIComponent('국물 아이')}`);
+    const { rows, ruby } = await wordsShown(page);
+    assert.deepEqual(rows.map((r) => [r.word, r.reading, r.red]), [['국물', '궁물', ['궁']], ['아이', '아이', []]]);
+    const nasal = rows[0].changes.find((c) => c.title.startsWith('メインの鼻音化'));
+    assert.match(nasal?.href ?? '', /^Sys\/(.*\/)?bionka\.html#rule38$/, JSON.stringify(rows[0].changes));
+    assert.equal(rows[1].unchanged, true);
+    assert.deepEqual(ruby.map((n) => n.word ?? n.text), ['국물', ' ', '아이']);
+    await ctx.close();
+  });
+
+// A stand-in for the browser's speech synthesis, put in before the page's
+// scripts run: it records what it is asked to say, and its voices arrive a
+// moment after the page loads, as real ones do.
+function fakeSpeech({ voices }) {
+  window.spoken = [];
+  let list = [];
+  class Utterance extends EventTarget {
+    constructor(text) {
+      super();
+      Object.assign(this, { text, lang: '', rate: 1, voice: null });
+    }
+  }
+  const synth = new EventTarget();
+  synth.getVoices = () => list;
+  synth.cancel = () => {};
+  synth.speak = (u) => {
+    window.spoken.push({ text: u.text, lang: u.lang, rate: u.rate, voice: u.voice?.name ?? null });
+    if (window.failWith) {
+      setTimeout(() => {
+        const ev = new Event('error');
+        ev.error = window.failWith;
+        u.dispatchEvent(ev);
+      }, 0);
+    }
+  };
+  window.setVoices = (v) => {
+    list = v;
+    synth.dispatchEvent(new Event('voiceschanged'));
+  };
+  Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+  Object.defineProperty(window, 'SpeechSynthesisUtterance', { value: Utterance, configurable: true });
+  setTimeout(() => window.setVoices(voices), 200);
+}
+const KOREAN = [{ name: 'English', lang: 'en-US' }, { name: 'Korean', lang: 'ko_KR' }];
+
+async function withFakeSpeech(voices, options = {}) {
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 }, ...options });
+  await ctx.addInitScript(fakeSpeech, { voices });
+  return ctx;
+}
+const spoken = (page) => page.evaluate(() => window.spoken.splice(0));
+
+test('読み上げ speaks the reading in Korean at the chosen speed, or the text as written', async () => {
+  const ctx = await withFakeSpeech(KOREAN);
+  const input = '국물이 맛있어요';
+  let { page, errors } = await open(`?text=${encodeURIComponent(input)}`, { context: ctx });
+  await page.waitForSelector('#speak:not([disabled])');
+  const reading = await text(page, '#reading');
+  await page.click('#speak');
+  assert.deepEqual(await spoken(page), [{ text: reading, lang: 'ko-KR', rate: 1, voice: 'Korean' }]);
+  // The last row's own button speaks that word's reading.
+  const last = page.locator('#words tbody tr').last();
+  const lastRow = await last.evaluate((tr) => ({ word: tr.cells[0].textContent, reading: tr.cells[1].textContent }));
+  await last.locator('button.speak').click();
+  assert.deepEqual((await spoken(page)).map((s) => s.text), [lastRow.reading]);
+
+  await page.click('#btn-options');
+  await page.getByLabel('ゆっくり').check();
+  await page.getByLabel('原文を読み上げる').check();
+  await page.keyboard.press('Escape');
+  await page.click('#speak');
+  await last.locator('button.speak').click();
+  assert.deepEqual((await spoken(page)).map((s) => [s.text, s.rate]), [[input, 0.6], [lastRow.word, 0.6]]);
+  // A text typed since the last conversion is converted before it is spoken.
+  await page.fill('#input', '좋아');
+  await page.click('#speak');
+  assert.deepEqual((await spoken(page)).map((s) => s.text), ['좋아']);
+  assert.equal(await text(page, '#reading'), '조아');
+
+  // The setting is kept for the next visit; the several-line page speaks its
+  // reading, converting first when nothing has been converted yet.
+  await page.close();
+  ({ page, errors } = await open('', { context: ctx }));
+  assert.equal(await page.isChecked('input[name="speech-speed"][value="slow"]'), true);
+  await page.click('#btn-options');
+  await page.getByLabel('原文を読み上げる').uncheck();
+  await page.keyboard.press('Escape');
+  await page.click('#tab-multi');
+  await page.fill('#input-lines', '국물\n좋아');
+  await page.waitForSelector('#speak-lines:not([disabled])');
+  await page.click('#speak-lines');
+  assert.deepEqual(await spoken(page), [{ text: '궁물\n조아', lang: 'ko-KR', rate: 0.6, voice: 'Korean' }]);
+  assert.equal(await text(page, '#reading-lines'), '궁물\n조아');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('without a Korean voice the speak buttons are greyed and say how to add one', async () => {
+  const ctx = await withFakeSpeech([{ name: 'English', lang: 'en-US' }]);
+  const { page } = await open(`?text=${encodeURIComponent('국물이 맛있어요')}`, { context: ctx });
+  await page.waitForFunction(() => window.speechSynthesis.getVoices().length > 0);
+  const buttons = () => page.locator('button.speak').evaluateAll((bs) => bs.map((b) => ({ id: b.id, disabled: b.disabled, title: b.title })));
+  const greyed = await buttons();
+  assert.ok(greyed.some((b) => b.id === 'speak') && greyed.some((b) => b.id === ''), JSON.stringify(greyed));
+  for (const b of greyed) {
+    assert.equal(b.disabled, true, JSON.stringify(b));
+    assert.match(b.title, /韓国語の音声/);
+    assert.match(b.title, /speech-dispatcher-espeak-ng/); // Chromium here runs on Linux
+  }
+  await page.locator('#speak').click({ force: true });
+  assert.deepEqual(await spoken(page), []);
+  await shot(page, 'no-voice');
+  // A voice added later (the system's voices changed) makes them usable.
+  await page.evaluate(() => window.setVoices([{ name: '한국어', lang: 'ko-KR' }]));
+  for (const b of await buttons()) assert.equal(b.disabled, false, JSON.stringify(b));
+  await page.click('#speak');
+  assert.equal((await spoken(page))[0].voice, '한국어');
+  await ctx.close();
+});
+
+test('the hint for adding a Korean voice fits the system', () => {
+  const cases = [
+    ['Mozilla/5.0 (Windows NT 10.0; Win64; x64) Chrome/120.0', /言語パック/],
+    ['Mozilla/5.0 (Macintosh; Intel Mac OS X 14_0) Safari/605.1.15', /システム設定/],
+    ['Mozilla/5.0 (X11; Linux x86_64) Chrome/120.0', /speech-dispatcher と speech-dispatcher-espeak-ng/],
+    ['Mozilla/5.0 (Linux; Android 14; Pixel 8) Chrome/120.0 Mobile', /端末の設定/],
+    ['Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) Safari/604.1', /端末の設定/],
+    ['', /言語パック[^]*システム設定[^]*speech-dispatcher[^]*端末の設定/],
+  ];
+  for (const [ua, hint] of cases) {
+    assert.match(voiceHint(ua), /^韓国語の音声がないため読み上げできません。/, ua);
+    assert.match(voiceHint(ua), hint, ua);
+  }
+});
+
+test('a voice that fails while speaking gives a short message and nothing else changes', async () => {
+  const ctx = await withFakeSpeech(KOREAN);
+  const { page } = await open(`?text=${encodeURIComponent('국물')}`, { context: ctx });
+  await page.waitForSelector('#speak:not([disabled])');
+  // Cut off by the next speak: no message.
+  await page.evaluate(() => (window.failWith = 'interrupted'));
+  await page.click('#speak');
+  await page.waitForTimeout(50);
+  assert.equal(await text(page, '#status'), '');
+  await page.evaluate(() => (window.failWith = 'synthesis-failed'));
+  await page.click('#speak');
+  const message = await textMatching(page, '#status', /読み上げ/);
+  assert.match(message, /読み上げできませんでした.*synthesis-failed/);
+  assert.equal(await text(page, '#reading'), '궁물');
+  assert.equal(await page.isDisabled('#speak'), false);
+  await ctx.close();
+});
