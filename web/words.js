@@ -70,6 +70,7 @@
 
   function readingCell(entry) {
     const td = node('td', undefined, { className: 'ko', lang: 'ko' });
+    td.dataset.label = '読みハングル';
     for (const p of changedParts(entry.word, entry.reading))
       td.append(p.changed ? node('span', p.text, { className: 'red' }) : document.createTextNode(p.text));
     return td;
@@ -77,6 +78,7 @@
 
   function changesCell(entry) {
     const td = node('td', undefined, { className: 'changes' });
+    td.dataset.label = '発音変化';
     if (!entry.changes?.length) {
       td.append(node('span', '変化なし', { className: 'unchanged' }));
       return td;
@@ -103,10 +105,12 @@
       speak.addEventListener('click', () => onSpeak?.(entry));
       const speakCell = node('td', undefined, { className: 'speak-cell' });
       speakCell.append(speak);
+      const kana = node('td', entry.kana, { className: 'kana', lang: 'ja' });
+      kana.dataset.label = '発音カナ';
       tr.append(
         node('th', entry.word, { scope: 'row', className: 'ko', lang: 'ko' }),
         readingCell(entry),
-        node('td', entry.kana, { className: 'kana', lang: 'ja' }),
+        kana,
         changesCell(entry),
         speakCell,
       );
