@@ -87,23 +87,31 @@
     }
 
     // Speaks text in Korean at rate, cutting off what is still being spoken.
-    // onError(reason) when the voice fails while speaking. Returns whether it
-    // started.
+    // Each line is an utterance of its own: a browser may stop a long one
+    // part way. onError(reason) once when the voice fails while speaking;
+    // the lines after it are dropped. Returns whether it started.
     speak(text, rate, onError) {
-      if (!this.ready || !text || !text.trim()) return false;
+      const lines = (text ?? '').split(/\r?\n/).filter((l) => l.trim());
+      if (!this.ready || !lines.length) return false;
       this.synth.cancel();
-      const u = new this.Utterance(text);
-      u.lang = 'ko-KR';
-      u.voice = this.voice;
-      u.rate = rate;
-      u.addEventListener('error', (ev) => {
-        // Cut off by the next speak or by cancel(): not a failure.
-        if (ev.error === 'interrupted' || ev.error === 'canceled') return;
-        onError?.(ev.error || 'error');
+      let failed = false;
+      this.current = lines.map((line) => {
+        const u = new this.Utterance(line);
+        u.lang = 'ko-KR';
+        u.voice = this.voice;
+        u.rate = rate;
+        u.addEventListener('error', (ev) => {
+          // Cut off by the next speak or by cancel(): not a failure.
+          if (ev.error === 'interrupted' || ev.error === 'canceled' || failed) return;
+          failed = true;
+          this.synth.cancel();
+          onError?.(ev.error || 'error');
+        });
+        return u;
       });
-      // Some browsers drop an utterance nothing refers to before it ends.
-      this.current = u;
-      this.synth.speak(u);
+      // Kept in this.current: some browsers drop an utterance nothing refers
+      // to before it is spoken.
+      for (const u of this.current) this.synth.speak(u);
       return true;
     }
   }

@@ -447,7 +447,7 @@ test('読み上げ speaks the reading in Korean at the chosen speed, or the text
   await page.fill('#input-lines', '국물\n좋아');
   await page.waitForSelector('#speak-lines:not([disabled])');
   await page.click('#speak-lines');
-  assert.deepEqual(await spoken(page), [{ text: '궁물\n조아', lang: 'ko-KR', rate: 0.6, voice: 'Korean' }]);
+  assert.deepEqual(await spoken(page), ['궁물', '조아'].map((t) => ({ text: t, lang: 'ko-KR', rate: 0.6, voice: 'Korean' })));
   assert.equal(await text(page, '#reading-lines'), '궁물\n조아');
   assert.deepEqual(errors, []);
   await ctx.close();
