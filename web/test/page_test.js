@@ -399,7 +399,10 @@ function fakeSpeech({ voices }) {
   Object.defineProperty(window, 'SpeechSynthesisUtterance', { value: Utterance, configurable: true });
   setTimeout(() => window.setVoices(voices), 200);
 }
-const KOREAN = [{ name: 'English', lang: 'en-US' }, { name: 'Korean', lang: 'ko_KR' }];
+// Konkani (kok) is no Korean voice, though its code starts with ko: with
+// speech-dispatcher Chromium lists it before Korean.
+const NOT_KOREAN = [{ name: 'English', lang: 'en-US' }, { name: 'Konkani', lang: 'kok' }];
+const KOREAN = [...NOT_KOREAN, { name: 'Korean', lang: 'ko_KR' }];
 
 async function withFakeSpeech(voices, options = {}) {
   const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 }, ...options });
@@ -454,7 +457,7 @@ test('読み上げ speaks the reading in Korean at the chosen speed, or the text
 });
 
 test('without a Korean voice the speak buttons are greyed and say how to add one', async () => {
-  const ctx = await withFakeSpeech([{ name: 'English', lang: 'en-US' }]);
+  const ctx = await withFakeSpeech(NOT_KOREAN);
   const { page } = await open(`?text=${encodeURIComponent('국물이 맛있어요')}`, { context: ctx });
   await page.waitForFunction(() => window.speechSynthesis.getVoices().length > 0);
   const buttons = () => page.locator('button.speak').evaluateAll((bs) => bs.map((b) => ({ id: b.id, disabled: b.disabled, title: b.title })));
@@ -468,8 +471,9 @@ test('without a Korean voice the speak buttons are greyed and say how to add one
   await page.locator('#speak').click({ force: true });
   assert.deepEqual(await spoken(page), []);
   await shot(page, 'no-voice');
-  // A voice added later (the system's voices changed) makes them usable.
-  await page.evaluate(() => window.setVoices([{ name: '한국어', lang: 'ko-KR' }]));
+  // A voice added later (the system's voices changed) makes them usable; the
+  // espeak-ng voice of speech-dispatcher says its language is just ko.
+  await page.evaluate(() => window.setVoices([{ name: 'Konkani', lang: 'kok' }, { name: '한국어', lang: 'ko' }]));
   for (const b of await buttons()) assert.equal(b.disabled, false, JSON.stringify(b));
   await page.click('#speak');
   assert.equal((await spoken(page))[0].voice, '한국어');
