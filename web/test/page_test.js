@@ -321,6 +321,16 @@ test('a row copies as its four fields tab-separated, a column as its lines', asy
     assert.deepEqual(await copied(), [expected], title);
   }
   assert.equal(await text(page, '#status'), 'コピーしました。');
+  // Without the clipboard interface the browser's own copy takes a selection
+  // of the row's text, which leaves nothing behind in the page.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));
+    document.addEventListener('copy', () => window.copied.push(window.getSelection().toString()));
+  });
+  const before = await page.evaluate(() => document.body.childElementCount);
+  await page.getByRole('button', { name: '3行目をコピー' }).click();
+  assert.deepEqual(await copied(), ['좋아\t조아\tチョア\tʧoa']);
+  assert.equal(await page.evaluate(() => document.body.childElementCount), before);
   await ctx.close();
 });
 
@@ -454,12 +464,13 @@ test('at 390 px Hangul and kana wrap between words only; nothing is wider than t
 test('F-key hints show with a mouse and are hidden on a touch screen', async () => {
   for (const touch of [false, true]) {
     const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 390, height: 844 }, hasTouch: touch, isMobile: touch });
-    const { page } = await open('?page=multi', { context: ctx });
+    const { page } = await open(multi('국물이 맛있어요\n\n좋아'), { context: ctx });
     const shown = await page.locator('.tool[aria-keyshortcuts] small, .key-hint').evaluateAll((es) => es.map((e) => e.offsetParent !== null));
     assert.equal(shown.length, 5);
     assert.deepEqual(shown, shown.map(() => !touch), touch ? 'touch' : 'mouse');
     // The names of the other two-line buttons are not key hints and stay.
     assert.equal(await page.isVisible('#btn-translate small'), true);
+    if (touch) await shot(page, 'sheet-touch');
     await ctx.close();
   }
 });
