@@ -21,10 +21,10 @@
   // a text reads exactly as it would alone, and the results keep the line
   // breaks where the input has them: one conversion of the whole text,
   // split at its line breaks, gives every line's row (1,000 lines in some
-  // 20 ms), and leaves the steps of the whole text for the report, as the
-  // page showed them before it had rows. Should a result ever come back with
-  // another number of lines, the lines are converted one by one, so that a
-  // row never shows the reading of another line.
+  // 20 ms) and leaves the steps of all the lines for the report, which is of
+  // the last conversion. Should a result ever come back with another number
+  // of lines, the lines are converted one by one, so that a row never shows
+  // the reading of another line.
   //
   // A line break at the very end closes the last line; it does not open an
   // empty one. An empty text has no rows (it is still converted, so that
