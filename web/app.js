@@ -20,7 +20,7 @@
   const $ = (id) => document.getElementById(id);
   const el = {
     input: $('input'), mid: $('mid'), kana: $('kana'), reading: $('reading'), ipa: $('ipa'),
-    lines: $('input-lines'), kanaLines: $('kana-lines'), readingLines: $('reading-lines'),
+    lines: $('input-lines'), saveTsv: $('btn-save-tsv'),
     status: $('status'), count: $('char-count'), zoom: $('kana-zoom'), zoomLabel: $('zoom-label'),
     strongH: $('strong-h'), reportPanel: $('report-panel'), report: $('report'),
     tabs: [$('tab-single'), $('tab-multi')], pages: [$('page-single'), $('page-multi')],
@@ -29,6 +29,11 @@
 
   let engine = null;
   const settings = loadSettings();
+  // How the results of each page were made, to make them again when an
+  // option changes: null (nothing shown), 'convert' or 'convert2' (the
+  // one-line page from its edited spacing).
+  const made = [null, null];
+  let sheet = null;
 
   // ---- Settings in the browser's storage --------------------------------
 
@@ -70,6 +75,7 @@
     saveSettings();
     if (engine) engine.setOptions({ [flag]: on });
     for (const box of document.querySelectorAll(`input[data-flag="${flag}"]`)) box.checked = on;
+    convertAgain();
   }
 
   // ---- Fields -------------------------------------------------------------
@@ -113,6 +119,16 @@
   function clearSingleResults() {
     for (const f of [el.mid, el.kana, el.reading, el.ipa]) f.textContent = '';
     showWords([]);
+    made[0] = null;
+  }
+
+  // The rows the sheet shows, whose readings the speak button says.
+  let sheetRows = [];
+
+  function showRows(rows) {
+    sheet.show(rows);
+    sheetRows = rows;
+    el.saveTsv.disabled = rows.length === 0;
   }
 
   function showResult(r) {
@@ -148,7 +164,7 @@
   function speakPage() {
     const page = shownPage();
     const input = page === 0 ? el.input.value : el.lines.value;
-    const shown = () => (page === 0 ? el.reading.textContent : el.readingLines.textContent);
+    const shown = () => (page === 0 ? el.reading.textContent : sheetRows.map((r) => r.reading).join('\n'));
     if (input !== converted[page] || (input.trim() && !shown())) convert();
     speak(shown(), input);
   }
@@ -177,12 +193,16 @@
   // ---- Conversion ---------------------------------------------------------
 
   function run(text, genBun) {
+    return attempt(() => engine.convert(text, genBun));
+  }
+
+  function attempt(conversion) {
     if (!engine) {
       say('まだ読み込み中です。少し待ってからもう一度変換してください。', true);
       return null;
     }
     try {
-      const r = engine.convert(text, genBun);
+      const r = conversion();
       if (el.status.dataset.kind === 'conversion') say('');
       return r;
     } catch (e) {
@@ -197,20 +217,32 @@
     if (!el.reportPanel.hidden) renderReport(false);
   }
 
-  function convert() {
-    if (shownPage() === 1) {
-      const r = run(el.lines.value, true);
-      if (!r) return;
+  function convert(page = shownPage()) {
+    if (page === 1) {
+      const rows = attempt(() => SorimalSheet.rowsOf((t) => engine.convert(t, true), el.lines.value));
+      if (!rows) return;
       converted[1] = el.lines.value;
-      el.kanaLines.textContent = r.kana;
-      el.readingLines.textContent = r.reading;
+      showRows(rows);
     } else {
       const r = run(el.input.value, true);
       if (!r) return;
       converted[0] = el.input.value;
       showResult(r);
     }
+    made[page] = 'convert';
     afterConversion();
+  }
+
+  // After an option changed: every page that shows results converts its
+  // input again, the page on screen last, so that the results, the sheet and
+  // the open report (of the last conversion) follow the options shown.
+  function convertAgain() {
+    if (!engine) return;
+    const shown = shownPage();
+    for (const page of [1 - shown, shown]) {
+      if (made[page] === 'convert') convert(page);
+      else if (made[page] === 'convert2') convert2();
+    }
   }
 
   // 変換2: the spacing as the user edited it, without the preparation; the
@@ -222,6 +254,7 @@
     el.ipa.textContent = r.ipa;
     el.kana.textContent = r.kana;
     showWords(r.words);
+    made[0] = 'convert2';
     afterConversion();
   }
 
@@ -229,8 +262,8 @@
     el.input.value = '';
     el.lines.value = '';
     clearSingleResults();
-    el.kanaLines.textContent = '';
-    el.readingLines.textContent = '';
+    showRows([]);
+    made[1] = null;
     updateCount();
     (shownPage() === 0 ? el.input : el.lines).focus();
   }
@@ -250,19 +283,39 @@
 
   async function copy(id) {
     const node = $(id);
-    const text = node.value !== undefined ? node.value : node.textContent;
+    await copyText(node.value !== undefined ? node.value : node.textContent, node);
+  }
+
+  // node: what to select for the browser's own copy when the clipboard
+  // cannot be written directly (a text of its own when none is given).
+  async function copyText(text, node = null) {
     if (!text) return;
     try {
       await navigator.clipboard.writeText(text);
       say('コピーしました。');
     } catch (e) {
+      const holder = node ?? document.body.appendChild(Object.assign(document.createElement('pre'), { textContent: text }));
       const range = document.createRange();
-      range.selectNodeContents(node);
+      range.selectNodeContents(holder);
       const sel = window.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);
       say(document.execCommand('copy') ? 'コピーしました。' : 'コピーできませんでした。選択して Ctrl+C でコピーしてください。');
+      if (!node) holder.remove();
     }
+  }
+
+  // The sheet as a file for flash cards, named after its first words.
+  function saveTsv() {
+    if (!sheet.rows.length) return;
+    const blob = new Blob([sheet.tsv()], { type: 'text/tab-separated-values;charset=utf-8' });
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = sheet.fileName();
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+    say(`${link.download} を保存しました。`);
   }
 
   // ---- Report -------------------------------------------------------------
@@ -441,8 +494,9 @@
 
     on('btn-clear', clearAll);
     on('btn-paste', paste);
-    on('btn-convert', convert);
+    on('btn-convert', () => convert());
     on('btn-convert2', convert2);
+    on('btn-save-tsv', saveTsv);
     on('btn-report', () => renderReport(true));
     on('btn-report-close', () => {
       el.reportPanel.hidden = true;
@@ -518,7 +572,7 @@
     // The window's keys, wherever the focus is (not while a dialog is open).
     document.addEventListener('keydown', (ev) => {
       if (document.querySelector('dialog[open]')) return;
-      const action = { F2: clearAll, F3: paste, F5: convert, F10: () => renderReport(true) }[ev.key];
+      const action = { F2: clearAll, F3: paste, F5: () => convert(), F10: () => renderReport(true) }[ev.key];
       if (!action || ev.ctrlKey || ev.altKey || ev.metaKey) return;
       ev.preventDefault();
       action();
@@ -526,11 +580,17 @@
   }
 
   // A link with ?text=... shows that text's reading as soon as the page is
-  // ready; a text with line breaks goes to the several-line page.
+  // ready; a text with line breaks, or any text with ?page=multi, goes to the
+  // several-line page.
   function textFromAddress() {
-    const text = new URLSearchParams(window.location.search).get('text');
-    if (text === null) return;
-    if (/[\r\n]/.test(text)) {
+    const query = new URLSearchParams(window.location.search);
+    const multi = query.get('page') === 'multi';
+    const text = query.get('text');
+    if (text === null) {
+      if (multi) showPage(1, false);
+      return;
+    }
+    if (multi || /[\r\n]/.test(text)) {
       showPage(1, false);
       el.lines.value = text;
     } else {
@@ -548,6 +608,7 @@
     } catch (e) {
       el.mid.contentEditable = 'true';
     }
+    sheet = new SorimalSheet.Sheet($('sheet'), (text) => copyText(text));
     buildOptions();
     setKanaZoom(settings.KanaCorrect);
     wire();

@@ -9,6 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { createEngine, checkListFile } = require('../engine.js');
+const { rowsOf } = require('../sheet.js');
 
 const site = process.env.SORIMAL_SITE;
 const cli = process.env.SORIMAL_CLI;
@@ -169,6 +170,41 @@ test('each word lists the sound changes that touched it, with their help pages',
     assert.match(nasal.help, /bionka\.html#rule38$/);
     assert.deepEqual(ai.changes, [], JSON.stringify(ai));
   });
+
+// The study sheet converts a whole text once and splits the results at the
+// line breaks; each row must be what its line gives alone.
+test('each row of the sheet is its line converted alone', async (t) => {
+  engine.useLists('shipped');
+  const alone = (line) => {
+    const r = engine.convert(line);
+    return { source: line, reading: r.reading, kana: r.kana, ipa: r.ipa };
+  };
+  for (const corpus of corpora) {
+    const lines = linesOf(fs.readFileSync(corpus, 'utf8'));
+    for (const [mode, options] of [['start values', START], ['standard mode', { ...START, HyojunFlg: true }]]) {
+      await t.test(`${path.basename(corpus)}, ${mode}`, () => {
+        engine.setOptions(options);
+        // Every kind of line break, and empty lines among them.
+        const breaks = ['\n', '\r\n', '\r', '\n\n'];
+        const text = lines.map((l, i) => l + breaks[i % breaks.length]).join('');
+        const want = lines.flatMap((l, i) => (i % breaks.length === 3 ? [alone(l), alone('')] : [alone(l)]));
+        const rows = rowsOf((s) => engine.convert(s), text);
+        assert.equal(rows.length, want.length);
+        rows.forEach((row, i) => assert.deepEqual(row, want[i], `row ${i + 1}`));
+      });
+    }
+  }
+  engine.setOptions(START);
+  engine.useLists('work');
+
+  // A result with fewer line breaks than its input (as a rule joining two
+  // lines would give) must not shift the rows: each line is converted alone.
+  const joining = (s) => {
+    const r = { reading: s.replace(/\n/g, ' ').toUpperCase(), kana: s, ipa: s };
+    return s.includes('\n') ? r : { reading: s.toUpperCase(), kana: s, ipa: s };
+  };
+  assert.deepEqual(rowsOf(joining, 'ab\n\ncd').map((r) => r.reading), ['AB', '', 'CD']);
+});
 
 test('an unknown option name is refused', () => {
   assert.throws(() => engine.setOptions({ NoSuchFlg: true }), /NoSuchFlg/);
