@@ -454,7 +454,7 @@ test('読み上げ speaks the reading in Korean at the chosen speed, or the text
   await page.waitForSelector('#speak-lines:not([disabled])');
   await page.click('#speak-lines');
   assert.deepEqual(await spoken(page), ['궁물', '조아'].map((t) => ({ text: t, lang: 'ko-KR', rate: 0.6, voice: 'Korean' })));
-  assert.equal(await text(page, '#reading-lines'), '궁물\n조아');
+  assert.deepEqual(await page.locator('#sheet tbody tr td:nth-child(2)').allTextContents(), ['궁물', '조아']);
   assert.deepEqual(errors, []);
   await ctx.close();
 });
@@ -719,7 +719,7 @@ test('at 390 px Hangul and kana wrap between words only; nothing is wider than t
   await ctx.close();
 
   ({ page, ctx } = await open(`?text=${encodeURIComponent(LONG)}`, phone));
-  r = await page.evaluate(wordsBroken, '#input ~ .row .field');
+  r = await page.evaluate(wordsBroken, '#page-single .row .field');
   assert.deepEqual(r.broken, []);
   assert.ok(r.wrapping >= 3, `fields that wrap: ${r.wrapping}`);
   // A token wider than the screen still breaks rather than push the page wide.
