@@ -101,7 +101,9 @@ bool WriteRngFile() {
   QByteArray text;
   for (const auto& s : kInts) text += QByteArray(s.key) + ',' + QByteArray::number(*s.value) + '\n';
   for (const auto& s : kFlags) text += QByteArray(s.key) + ',' + (*s.value ? "1" : "0") + '\n';
-  for (const auto& s : kTexts) text += QByteArray(s.key) + ',' + QUrl::toPercentEncoding(*s.value, "/:") + '\n';
+  // A folder not yet chosen writes no line.
+  for (const auto& s : kTexts)
+    if (!s.value->isEmpty()) text += QByteArray(s.key) + ',' + QUrl::toPercentEncoding(*s.value, "/:") + '\n';
   // Something other than a plain file in its place is left alone (a write
   // to a pipe would block).
   const QFileInfo info(RngFilePath());

@@ -22,8 +22,8 @@ QString GetRngInfo(const std::vector<Row>& lines, const QString& key);
 // Reads the file, if there is one, and overrides the settings it names. A
 // value that is not a decimal integer leaves the setting as it was.
 void ReadRngFile();
-// Writes all fourteen settings (whole file to a temporary name, then
-// renamed). The window settings are written as they are: the window puts its
+// Writes the settings, the folder of the study sheet once there is one
+// (whole file to a temporary name, then renamed). The window settings are written as they are: the window puts its
 // current place and size into them first.
 bool WriteRngFile();
 

@@ -8,11 +8,15 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "prompts.h"
@@ -39,6 +43,72 @@ class SheetView : public QTableView {
 
  private:
   StudySheet* sheet_;
+};
+
+// Cells wrap between words only: a learner reads 합니다 and チョヌン as
+// words, and a line broken inside one (합|니다, チョヌ|ン) reads as two. Qt
+// would break kana anywhere, so every pair of letters inside a word is held
+// together with a word joiner (U+2060, drawn as nothing); only a word wider
+// than its whole cell is broken where it must be.
+QString joinWords(const QString& text) {
+  QString out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (i + 1 < text.size() && !text[i].isSpace() && !text[i + 1].isSpace() && !text[i + 1].isLowSurrogate())
+      out += QChar(0x2060);
+  }
+  return out;
+}
+
+class SheetDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // Asked for every cell when the rows fit their text: only the two roles
+    // that count, not the whole style option.
+    const int width = std::max(1, option.rect.width() - 2 * kMarginX);
+    QTextLayout layout(joinWords(index.data(Qt::DisplayRole).toString()), index.data(Qt::FontRole).value<QFont>());
+    return QSize(option.rect.width(), lay(layout, width) + 2 * kMarginY);
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();  // the style draws the cell, selection and focus; the text is drawn here
+    const QWidget* w = o.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    QTextLayout layout(joinWords(text), o.font);
+    lay(layout, std::max(1, o.rect.width() - 2 * kMarginX));
+    painter->save();
+    painter->setClipRect(o.rect);
+    painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(painter, QPointF(o.rect.left() + kMarginX, o.rect.top() + kMarginY));
+    painter->restore();
+  }
+
+ private:
+  static constexpr int kMarginX = 4, kMarginY = 2;
+
+  // Lines the text up to width; the height it takes.
+  static int lay(QTextLayout& layout, int width) {
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.setCacheEnabled(true);
+    const QFontMetricsF metrics(layout.font());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += metrics.lineSpacing();
+    }
+    layout.endLayout();
+    return int(std::ceil(std::max(y, metrics.lineSpacing())));
+  }
 };
 
 bool isBreakOrTab(QChar c) {
@@ -163,6 +233,7 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent) {
   view_ = new SheetView(this);
   view_->setObjectName(QStringLiteral("Sheet"));
   view_->setModel(model_);
+  view_->setItemDelegate(new SheetDelegate(view_));
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
