@@ -23,8 +23,9 @@ QString GetRngInfo(const std::vector<Row>& lines, const QString& key);
 // value that is not a decimal integer leaves the setting as it was.
 void ReadRngFile();
 // Writes the settings, the folder of the study sheet once there is one
-// (whole file to a temporary name, then renamed). The window settings are written as they are: the window puts its
-// current place and size into them first.
+// (whole file to a temporary name, then renamed). The window settings are
+// written as they are: the window puts its current place and size into them
+// first.
 bool WriteRngFile();
 
 }  // namespace sorimal

@@ -61,6 +61,26 @@ QString joinWords(const QString& text) {
   return out;
 }
 
+constexpr int kCellMarginX = 4, kCellMarginY = 2;
+
+// Lines the text of a cell up to width; the height it takes.
+int layCell(QTextLayout& layout, int width) {
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrap);
+  layout.setCacheEnabled(true);
+  const QFontMetricsF metrics(layout.font());
+  qreal y = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += metrics.lineSpacing();
+  }
+  layout.endLayout();
+  return int(std::ceil(std::max(y, metrics.lineSpacing())));
+}
+
 class SheetDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -68,9 +88,9 @@ class SheetDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // Asked for every cell when the rows fit their text: only the two roles
     // that count, not the whole style option.
-    const int width = std::max(1, option.rect.width() - 2 * kMarginX);
+    const int width = std::max(1, option.rect.width() - 2 * kCellMarginX);
     QTextLayout layout(joinWords(index.data(Qt::DisplayRole).toString()), index.data(Qt::FontRole).value<QFont>());
-    return QSize(option.rect.width(), lay(layout, width) + 2 * kMarginY);
+    return QSize(option.rect.width(), layCell(layout, width) + 2 * kCellMarginY);
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -81,33 +101,12 @@ class SheetDelegate : public QStyledItemDelegate {
     const QWidget* w = o.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
     QTextLayout layout(joinWords(text), o.font);
-    lay(layout, std::max(1, o.rect.width() - 2 * kMarginX));
+    layCell(layout, std::max(1, o.rect.width() - 2 * kCellMarginX));
     painter->save();
     painter->setClipRect(o.rect);
     painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    layout.draw(painter, QPointF(o.rect.left() + kMarginX, o.rect.top() + kMarginY));
+    layout.draw(painter, QPointF(o.rect.left() + kCellMarginX, o.rect.top() + kCellMarginY));
     painter->restore();
-  }
-
- private:
-  static constexpr int kMarginX = 4, kMarginY = 2;
-
-  // Lines the text up to width; the height it takes.
-  static int lay(QTextLayout& layout, int width) {
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.setCacheEnabled(true);
-    const QFontMetricsF metrics(layout.font());
-    qreal y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      line.setPosition(QPointF(0, y));
-      y += metrics.lineSpacing();
-    }
-    layout.endLayout();
-    return int(std::ceil(std::max(y, metrics.lineSpacing())));
   }
 };
 
@@ -144,6 +143,17 @@ std::vector<SheetRow> SheetRowsOf(const QString& input, const QString& reading, 
       last = results[r].mid(lines.size() - 1).join(QLatin1Char(' '));
     }
   return rows;
+}
+
+QStringList SheetCellLines(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(joinWords(text), font);
+  layCell(layout, std::max(1, width - 2 * kCellMarginX));
+  QStringList lines;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    lines << layout.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+  }
+  return lines;
 }
 
 QString SheetField(const QString& text) {

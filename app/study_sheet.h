@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -36,6 +37,10 @@ QString SheetHeader(int column);
 // the rows count as the input's lines do; an empty input has no rows.
 std::vector<SheetRow> SheetRowsOf(const QString& input, const QString& reading, const QString& kana,
                                   const QString& ipa);
+
+// The lines a cell of the given width shows the text in: broken between
+// words only, unless a word is wider than the cell.
+QStringList SheetCellLines(const QString& text, const QFont& font, int width);
 
 // A field as one cell of a tab-separated line: a tab or line break in it
 // becomes a space, so the columns never shift.

@@ -87,6 +87,7 @@ class SheetTest : public QObject {
  private slots:
   void rowsLineUpWithTheInput();
   void longLinesWrapInTheirCells();
+  void cellsBreakBetweenWords();
   void copyRowsAndColumns();
   void fieldsAndFileNames();
   void saveForFlashCards();
@@ -161,6 +162,39 @@ void SheetTest::longLinesWrapInTheirCells() {
   win.w->resize(win.w->minimumSize().width() * 2, win.w->minimumSize().height());
   QTest::qWait(20);
   QVERIFY2(view->rowHeight(1) < narrow, qPrintable(QStringLiteral("%1 %2").arg(view->rowHeight(1)).arg(narrow)));
+}
+
+// At any width a cell breaks its text between words (チョヌン, not チョヌ|ン),
+// as long as each word fits; a word wider than the cell is broken rather than
+// cut off. Nothing is lost either way.
+void SheetTest::cellsBreakBetweenWords() {
+  Sandbox box;
+  Window win;
+  const auto* model = qobject_cast<SheetModel*>(win.view()->model());
+  const struct {
+    int column;
+    QString text;
+  } cases[] = {
+      {kKanaColumn, "チョヌン イルボネソ ワッスㇺニダ. テハンミングゲ スドヌン ソウリゴ"},
+      {kReadingColumn, "대한민구게 수도는 서우리고 한구거를 배우는 학쌩드리 마나져씀니다"},
+      {kIpaColumn, "tɛhanminguge sudonɯn sɔurigo hangugɔrɯl pɛunɯn"},
+  };
+  for (const auto& c : cases) {
+    const QFont font = model->columnFont(c.column);
+    const QStringList words = c.text.split(' ');
+    int widest = 0;
+    for (const QString& w : words) widest = std::max(widest, QFontMetrics(font).horizontalAdvance(w));
+    for (int width = 30; width <= 500; width += 10) {
+      const QStringList lines = SheetCellLines(c.text, font, width);
+      const QString at = QStringLiteral("%1 at %2: %3").arg(c.text).arg(width).arg(lines.join('|'));
+      QVERIFY2(lines.join("").remove(' ') == QString(c.text).remove(' '), qPrintable(at));
+      if (widest + 8 <= width) {
+        QStringList seen;
+        for (const QString& l : lines) seen += l.trimmed().split(' ');
+        QVERIFY2(seen == words, qPrintable(at));
+      }
+    }
+  }
 }
 
 void SheetTest::copyRowsAndColumns() {
