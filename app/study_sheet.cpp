@@ -87,10 +87,13 @@ class SheetDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // Asked for every cell when the rows fit their text: only the two roles
-    // that count, not the whole style option.
-    const int width = std::max(1, option.rect.width() - 2 * kCellMarginX);
-    QTextLayout layout(joinWords(index.data(Qt::DisplayRole).toString()), index.data(Qt::FontRole).value<QFont>());
-    return QSize(option.rect.width(), layCell(layout, width) + 2 * kCellMarginY);
+    // that count, not the whole style option. The view draws a cell inside
+    // its grid line, one pixel narrower and lower than its column and row.
+    const auto* table = qobject_cast<const QTableView*>(option.widget);
+    const int grid = table && table->showGrid() ? 1 : 0;
+    const int height = SheetCellHeight(index.data(Qt::DisplayRole).toString(), index.data(Qt::FontRole).value<QFont>(),
+                                       option.rect.width() - grid);
+    return QSize(option.rect.width(), height + grid);
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -143,6 +146,11 @@ std::vector<SheetRow> SheetRowsOf(const QString& input, const QString& reading, 
       last = results[r].mid(lines.size() - 1).join(QLatin1Char(' '));
     }
   return rows;
+}
+
+int SheetCellHeight(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(joinWords(text), font);
+  return layCell(layout, std::max(1, width - 2 * kCellMarginX)) + 2 * kCellMarginY;
 }
 
 QStringList SheetCellLines(const QString& text, const QFont& font, int width) {

@@ -41,6 +41,8 @@ std::vector<SheetRow> SheetRowsOf(const QString& input, const QString& reading, 
 // The lines a cell of the given width shows the text in: broken between
 // words only, unless a word is wider than the cell.
 QStringList SheetCellLines(const QString& text, const QFont& font, int width);
+// The height a cell of the given width needs for all of its lines.
+int SheetCellHeight(const QString& text, const QFont& font, int width);
 
 // A field as one cell of a tab-separated line: a tab or line break in it
 // becomes a space, so the columns never shift.

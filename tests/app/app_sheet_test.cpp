@@ -162,6 +162,29 @@ void SheetTest::longLinesWrapInTheirCells() {
   win.w->resize(win.w->minimumSize().width() * 2, win.w->minimumSize().height());
   QTest::qWait(20);
   QVERIFY2(view->rowHeight(1) < narrow, qPrintable(QStringLiteral("%1 %2").arg(view->rowHeight(1)).arg(narrow)));
+  // After any change of width or font every row holds all of its text, as
+  // drawn: inside the grid line, a pixel narrower and lower than its column
+  // and row.
+  const auto fitted = [view] {
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+      for (int c = 0; c < kSheetColumns; ++c) {
+        const QModelIndex cell = view->model()->index(r, c);
+        if (SheetCellHeight(cell.data().toString(), cell.data(Qt::FontRole).value<QFont>(), view->columnWidth(c) - 1) >
+            view->rowHeight(r) - 1)
+          return false;
+      }
+    return true;
+  };
+  auto* zoom = win.get<QSlider>("TrackBar1");
+  for (const int kana : {10, 0, 5}) {
+    zoom->setValue(kana);
+    // Widths a few pixels apart, so that some of them fall just at a break.
+    for (int width = win.w->minimumSize().width(); width <= 1100; width += 13) {
+      win.w->resize(width, win.w->minimumSize().height());
+      QTest::qWait(1);
+      QVERIFY2(fitted(), qPrintable(QStringLiteral("kana +%1 at %2").arg(kana).arg(width)));
+    }
+  }
 }
 
 // At any width a cell breaks its text between words (チョヌン, not チョヌ|ン),
@@ -440,7 +463,13 @@ void SheetTest::screenshot() {
   QDir().mkpath(QString::fromLocal8Bit(shots));
   const QString file = QDir(QString::fromLocal8Bit(shots)).filePath("app-sheet.png");
   QVERIFY(win.w->grab().save(file));
-  qInfo("screenshot: %s", qPrintable(file));
+  // The smallest window with the kana at their largest.
+  win.w->resize(win.w->minimumSize());
+  win.get<QSlider>("TrackBar1")->setValue(10);
+  QTest::qWait(50);
+  const QString small = QDir(QString::fromLocal8Bit(shots)).filePath("app-sheet-small.png");
+  QVERIFY(win.w->grab().save(small));
+  qInfo("screenshots: %s %s", qPrintable(file), qPrintable(small));
 }
 
 QTEST_MAIN(SheetTest)
