@@ -578,7 +578,7 @@ void UMainFrm::ConvertAgain() {
       QString mid, sorih, ipa, kana;
       const QString input = Memo1->toPlainText();
       if (!runPronun(1, true, input, mid, sorih, ipa, kana)) return;
-      Sheet->setRows(SheetRowsOf(input, sorih, kana, ipa));
+      Sheet->setRows(SheetRowsOf(input, sorih, kana, ipa), true);
     } else if (page == 0 && singleShows_ != SingleShows::Nothing) {
       const bool second = singleShows_ == SingleShows::Convert2;
       QString mid, sorih, ipa, kana;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTableView>
@@ -316,10 +317,25 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent) {
   updateLook();
 }
 
-void StudySheet::setRows(std::vector<SheetRow> rows) {
+void StudySheet::setRows(std::vector<SheetRow> rows, bool keepPlace) {
+  // The same lines converted again (an option changed): the user stays on
+  // the row being read, with the rows picked still picked.
+  keepPlace = keepPlace && rows.size() == model_->rows().size();
+  const int scrolled = view_->verticalScrollBar()->value();
+  const int current = view_->currentIndex().row();
+  std::vector<int> picked;
+  if (keepPlace)
+    for (const QModelIndex& i : view_->selectionModel()->selectedRows()) picked.push_back(i.row());
   model_->setRows(std::move(rows));
   fitRows();
-  view_->scrollToTop();
+  if (keepPlace) {
+    if (current >= 0) view_->selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
+    for (int r : picked)
+      view_->selectionModel()->select(model_->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view_->verticalScrollBar()->setValue(scrolled);
+  } else {
+    view_->scrollToTop();
+  }
   updateLook();
 }
 

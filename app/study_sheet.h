@@ -92,7 +92,9 @@ class StudySheet : public QWidget {
  public:
   explicit StudySheet(QWidget* parent = nullptr);
 
-  void setRows(std::vector<SheetRow> rows);
+  // keepPlace: the same lines converted again; the sheet keeps its scroll
+  // position and the rows picked.
+  void setRows(std::vector<SheetRow> rows, bool keepPlace = false);
   void clear() { setRows({}); }
   const std::vector<SheetRow>& rows() const { return model_->rows(); }
   // The font of the 原文 and 読みハングル columns, of 発音カナ (the kana zoom

@@ -94,6 +94,7 @@ class SheetTest : public QObject {
   void saveFolderKeptInTheSettings();
   void saveThatFails();
   void reportFollowsThePageShownAndTheOptions();
+  void optionChangeKeepsThePlace();
   void kanaZoomReachesTheSheet();
   void thousandLines();
   void screenshot();
@@ -408,6 +409,31 @@ void SheetTest::reportFollowsThePageShownAndTheOptions() {
   win.get<QCheckBox>("CheckBox3")->click();
   QVERIFY(readReport(page).contains(QStringLiteral("<p class=\"result\">고양</p>")));
   QCOMPARE(box.opened.size(), 2);
+}
+
+// Converted again for an option, the sheet stays where the user reads, with
+// the rows picked; a new 変換 starts at the top.
+void SheetTest::optionChangeKeepsThePlace() {
+  Sandbox box;
+  Window win;
+  QStringList lines;
+  for (int i = 0; i < 80; ++i) lines << (i % 2 ? "고향" : "국물");
+  win.convertLines(lines.join('\n'));
+  QTableView* view = win.view();
+  QScrollBar* bar = view->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  view->selectionModel()->setCurrentIndex(view->model()->index(41, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  win.get<QCheckBox>("CheckBox3")->click();
+  QCOMPARE(win.sheet()->rows()[41].reading, QStringLiteral("고양"));
+  QCOMPARE(bar->value(), scrolled);
+  QCOMPARE(view->currentIndex().row(), 41);
+  QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+  QCOMPARE(view->selectionModel()->selectedRows()[0].row(), 41);
+  QTest::keyClick(win.input(), Qt::Key_F5);
+  QCOMPARE(bar->value(), 0);
 }
 
 void SheetTest::kanaZoomReachesTheSheet() {
