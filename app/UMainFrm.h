@@ -27,6 +27,7 @@ class QWidget;
 namespace sorimal {
 
 class Speaker;
+class StudySheet;
 class WordTable;
 
 // Where to put a window of the given size: the saved left and top edges
@@ -60,6 +61,10 @@ class UMainFrm : public QMainWindow {
   void OpenTranslator();
   void ShowInfo();
   void ShowOptions();
+  // After an option changed: converts again what each page shows, as it was
+  // converted (変換 or 変換2), and writes a report already written anew, so
+  // that nothing on screen is from the options before.
+  void ConvertAgain();
   // 読み上げ: speaks the input of the shown page, by default its reading
   // Hangul (converting first when the input changed since it was converted).
   void Speak();
@@ -78,7 +83,7 @@ class UMainFrm : public QMainWindow {
   void buildControls();
   void setFonts();
   void placeWindow();
-  bool runPronun(bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa, QString& kana);
+  bool runPronun(int page, bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa, QString& kana);
   void showResults(const QString& sorih, const QString& ipa, const QString& kana);
   void inputChanged();
   void updateResultLook(QWidget* field, bool hasText);
@@ -101,7 +106,15 @@ class UMainFrm : public QMainWindow {
     std::u16string ipa, kana;
     bool standard, strong;
   };
-  std::optional<Conversion> lastGood_;
+  // Per page (0 one line, 1 several lines): F10 reports the page shown.
+  std::array<std::optional<Conversion>, 2> lastGood_;
+  int shownPage() const;
+  bool writeReport(int page);
+  // What the one-line page shows: nothing, a 変換 or a 変換2 (the
+  // user's own spacing); and whether the sheet holds a conversion.
+  enum class SingleShows { Nothing, Convert, Convert2 } singleShows_ = SingleShows::Nothing;
+  bool sheetShows_ = false;
+  std::optional<int> reportPage_;  // the page of the report last written
 
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
       *SpeedButton7;
@@ -112,7 +125,8 @@ class UMainFrm : public QMainWindow {
   QLineEdit *LabeledEdit1, *LabeledEdit2;
   QTextEdit *LabeledEdit3, *LabeledEdit4;  // one-line results that wrap rather than run out of sight
   QPushButton *Button1, *Button2, *Button3, *Button7;
-  QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
+  QPlainTextEdit *Memo1, *Memo4;
+  StudySheet* Sheet;  // the several-lines page's results, one row per input line
   QPushButton *SpeakButton1, *SpeakButton2;  // 読み上げ beside the input of each page
   WordTable* WordTable1;                     // page 単語ごと
   Speaker* speaker_;                         // a child of the window

@@ -30,6 +30,7 @@ bool MainMaxFlg = false;
 bool NoWriteFlg = false;
 bool YomiageSlowFlg = false;
 bool YomiageGenbunFlg = false;
+QString TsvFolder;
 
 namespace {
 
@@ -75,6 +76,7 @@ void InitWindowVars() {
   NoWriteFlg = false;
   YomiageSlowFlg = false;
   YomiageGenbunFlg = false;
+  TsvFolder.clear();
 }
 
 namespace {

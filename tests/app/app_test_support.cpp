@@ -53,6 +53,10 @@ Sandbox::Sandbox() {
     opened << url;
     return openWorks;
   };
+  p.saveFileName = [this](QWidget*, const QString&, const QString& start, const QString&) {
+    saveOffers << start;
+    return saveAs;
+  };
   sorimal::SpeakerFactory() = [this] {
     auto s = std::make_unique<FakeSpeaker>(koreanVoice);
     speaker = s.get();

@@ -61,6 +61,10 @@ class Sandbox {
   // The voice of the window made next: a Korean one unless set false before.
   bool koreanVoice = true;
   QPointer<FakeSpeaker> speaker;  // the one the last window made
+  // The save dialog: the paths it offered, and the user's choice (empty:
+  // cancelled).
+  QStringList saveOffers;
+  QString saveAs;
 
  private:
   QTemporaryDir appData_, programFiles_;
