@@ -96,6 +96,7 @@ class LearnTest : public QObject {
   void withoutKoreanVoiceButtonsAreGreyed();
   void voiceFailureSaysSoAndKeepsResults();
   void wordTableFollowsTheOneLineInput();
+  void wordTableAndSpeakingFollowTheOptions();
   void wordTableFontsFollowTheFields();
   void wordTableCopiesRows();
   void changesLinkToTheirHelpPages();
@@ -251,6 +252,27 @@ void LearnTest::wordTableFollowsTheOneLineInput() {
   QVERIFY(win.table()->rowCount() > 0);
   win.w->Clear();
   QCOMPARE(win.table()->rowCount(), 0);
+}
+
+// An option changed in the dialog converts the shown input again: the table
+// and what 読み上げ says are those of the new reading.
+void LearnTest::wordTableAndSpeakingFollowTheOptions() {
+  Sandbox box;
+  Window win;
+  win.input()->setText(QStringLiteral("전화"));
+  win.w->Convert();
+  QCOMPARE(win.table()->item(0, WordTable::kReading)->text(), QStringLiteral("저놔"));
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<UOptionFrm*>(QApplication::activeModalWidget());
+    QVERIFY(d);
+    d->findChild<QCheckBox*>("CheckBox6")->click();  // 標準発音
+    d->findChild<QPushButton*>("Button1")->click();
+  });
+  win.get<QToolButton>("SpeedButton7")->click();
+  QCOMPARE(win.table()->item(0, WordTable::kReading)->text(), QStringLiteral("전화"));
+  compareTable(win.table(), lastEntries());
+  win.get<QPushButton>("SpeakButton1")->click();
+  QCOMPARE(box.speaker->said.last().text, QStringLiteral("전화"));
 }
 
 void LearnTest::wordTableFontsFollowTheFields() {
