@@ -179,10 +179,9 @@ QString SheetRowText(const SheetRow& row) {
 
 QByteArray SheetTsv(const std::vector<SheetRow>& rows) {
   QString text;
+  // Row n is line n of the input, empty lines included, as in the sheet and
+  // in the page's download.
   for (const SheetRow& row : rows) {
-    if (row.original.trimmed().isEmpty() && row.reading.trimmed().isEmpty() && row.kana.trimmed().isEmpty() &&
-        row.ipa.trimmed().isEmpty())
-      continue;
     text += SheetRowText(row);
     text += QLatin1Char('\n');
   }

@@ -287,7 +287,7 @@ void SheetTest::fieldsAndFileNames() {
 }
 
 // The file is what flash-card programs import: UTF-8, four tab-separated
-// fields a line, no header, no empty cards.
+// fields a line, no header, row n for line n (an empty line an empty row).
 void SheetTest::saveForFlashCards() {
   Sandbox box;
   Window win;
@@ -303,7 +303,7 @@ void SheetTest::saveForFlashCards() {
   QCOMPARE(box.saveOffers.size(), 1);
   QCOMPARE(box.saveOffers[0], QDir::home().filePath(QStringLiteral("국물.tsv")));
   const SheetRow tab = alone("국\t물");
-  const QByteArray expected = QStringLiteral("국물\t궁물\tクンムㇽ\tkuŋmul\n같이\t가치\tカチʰ\tkaʧʰi\n국 물\t%1\t%2\t%3\n")
+  const QByteArray expected = QStringLiteral("국물\t궁물\tクンムㇽ\tkuŋmul\n\t\t\t\n같이\t가치\tカチʰ\tkaʧʰi\n국 물\t%1\t%2\t%3\n\t\t\t\n")
                                   .arg(SheetField(tab.reading), SheetField(tab.kana), SheetField(tab.ipa))
                                   .toUtf8();
   QCOMPARE(readBytes(box.saveAs), expected);
