@@ -79,7 +79,8 @@ void compareTable(const WordTable* table, const std::vector<WordEntry>& expected
     auto* changes = qobject_cast<QLabel*>(table->cellWidget(r, WordTable::kChanges));
     QVERIFY(changes);
     if (e.changes.empty()) QCOMPARE(changes->text(), WordTable::noChangeText());
-    for (const WordChange& c : e.changes) QVERIFY2(changes->text().contains(toQ(c.title).toHtmlEscaped()), qPrintable(toQ(c.title)));
+    for (const WordChange& c : e.changes)
+      QVERIFY2(changes->text().contains(toQ(c.title).toHtmlEscaped()), qPrintable(toQ(c.title)));
   }
 }
 
