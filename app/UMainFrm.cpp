@@ -683,7 +683,9 @@ void UMainFrm::sayKorean(const QString& text) {
 void UMainFrm::updateSpeakButtons() {
   const bool voice = speaker_->hasKoreanVoice();
   QString input = NoKoreanVoiceHint(), word = input;
-  if (voice && YomiageGenbunFlg) {
+  if (!voice && speaker_->searching()) {
+    input = word = QStringLiteral("韓国語の音声を確認しています…");
+  } else if (voice && YomiageGenbunFlg) {
     input = QStringLiteral("原文をそのまま韓国語の音声で読み上げます");
     word = QStringLiteral("この単語をそのまま韓国語の音声で読み上げます");
   } else if (voice) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTextToSpeech>
+#include <QThread>
 #include <QVoice>
 
 #include "startup.h"
@@ -21,25 +22,37 @@ class QtSpeaker : public Speaker {
   QtSpeaker() {
     // speech-dispatcher is the engine with Korean on Linux; elsewhere the
     // platform's default engine is the one with the system's voices.
-    const QStringList engines = QTextToSpeech::availableEngines();
-    tts_ = engines.contains(QStringLiteral("speechd")) ? new QTextToSpeech(QStringLiteral("speechd"), this)
-                                                        : new QTextToSpeech(this);
-    connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-      // A service that fails before anything was asked of it (it went away
-      // at the start) greys nothing and says nothing until a button is used.
-      if (state == QTextToSpeech::Error && asked_) reportFailure();
-      if (!korean_ && state == QTextToSpeech::Ready) {
-        chooseVoice();
-        if (korean_) emit voicesChanged();
-      }
+    if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
+      adopt(new QTextToSpeech);
+      return;
+    }
+    // Connecting to speech-dispatcher and listing its voices takes a second
+    // and a half: done on a thread of its own, so that the window comes up
+    // at once and its speak buttons wake when the voice is known. (Only
+    // here: the engines of Windows and macOS keep to the thread that made
+    // them.)
+    searching_ = true;
+    finder_ = QThread::create([this, main = QThread::currentThread()] {
+      auto* tts = new QTextToSpeech(QStringLiteral("speechd"));
+      tts->moveToThread(main);
+      found_ = tts;
+      QMetaObject::invokeMethod(this, [this] { adopt(found_); }, Qt::QueuedConnection);
     });
-    chooseVoice();
+    finder_->start();
   }
 
+  ~QtSpeaker() override {
+    if (!finder_) return;
+    finder_->wait();
+    delete finder_;
+    if (!tts_) delete found_;  // made, but the window closed before it was taken
+  }
+
+  bool searching() const override { return searching_; }
   bool hasKoreanVoice() const override { return korean_; }
 
   void say(const QString& text, const QLocale& locale, double rate) override {
-    if (!korean_ || text.trimmed().isEmpty()) return;
+    if (!tts_ || !korean_ || text.trimmed().isEmpty()) return;
     // The Korean voice chosen at the start stays; only another language
     // needs another voice.
     if (tts_->locale().language() != locale.language()) {
@@ -57,6 +70,23 @@ class QtSpeaker : public Speaker {
   }
 
  private:
+  void adopt(QTextToSpeech* tts) {
+    tts_ = tts;
+    tts_->setParent(this);
+    searching_ = false;
+    connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+      // A service that fails before anything was asked of it (it went away
+      // at the start) greys nothing and says nothing until a button is used.
+      if (state == QTextToSpeech::Error && asked_) reportFailure();
+      if (!korean_ && state == QTextToSpeech::Ready) {
+        chooseVoice();
+        if (korean_) emit voicesChanged();
+      }
+    });
+    chooseVoice();
+    emit voicesChanged();
+  }
+
   void chooseVoice() {
     if (tts_->state() == QTextToSpeech::Error) return;
     for (const QLocale& l : tts_->availableLocales()) {
@@ -83,6 +113,9 @@ class QtSpeaker : public Speaker {
   }
 
   QTextToSpeech* tts_ = nullptr;
+  QThread* finder_ = nullptr;
+  QTextToSpeech* found_ = nullptr;  // written by finder_ before it ends
+  bool searching_ = false;
   bool korean_ = false;
   bool asked_ = false;  // something was given to say in this run
 };

@@ -29,6 +29,9 @@ class Speaker : public QObject {
  public:
   // False when the system has no Korean voice: then nothing can be spoken.
   virtual bool hasKoreanVoice() const = 0;
+  // True while the voices are still being looked for (voicesChanged says
+  // when that is over).
+  virtual bool searching() const { return false; }
   // Speaks text, cutting short whatever is still being spoken.
   virtual void say(const QString& text, const QLocale& locale, double rate) = 0;
 

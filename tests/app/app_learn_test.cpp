@@ -95,6 +95,7 @@ class LearnTest : public QObject {
   void speedFromTheOptions();
   void wordButtonSaysItsWord();
   void withoutKoreanVoiceButtonsAreGreyed();
+  void buttonsWakeWhenTheVoiceIsFound();
   void voiceFailureSaysSoAndKeepsResults();
   void wordTableFollowsTheOneLineInput();
   void wordTableAndSpeakingFollowTheOptions();
@@ -204,6 +205,29 @@ void LearnTest::withoutKoreanVoiceButtonsAreGreyed() {
 #endif
   win.w->Speak();  // F-key or menu paths must not reach a voice that is not there
   QVERIFY(box.speaker->said.isEmpty());
+}
+
+// The voices may be known only after the window is up (speech-dispatcher
+// takes a moment to list them): the buttons wait greyed, then wake.
+void LearnTest::buttonsWakeWhenTheVoiceIsFound() {
+  Sandbox box;
+  box.koreanVoice = false;
+  box.voicesSearched = true;
+  Window win;
+  win.input()->setText(QStringLiteral("국물"));
+  win.w->Convert();
+  auto* speak = win.get<QPushButton>("SpeakButton1");
+  QVERIFY(!speak->isEnabled());
+  QVERIFY(speak->toolTip() != NoKoreanVoiceHint());
+  box.speaker->korean = true;
+  box.speaker->search = false;
+  emit box.speaker->voicesChanged();
+  for (QWidget* b : {static_cast<QWidget*>(speak), win.get("SpeakButton2"), static_cast<QWidget*>(win.wordSpeak(0))}) {
+    QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(b->toolTip() != NoKoreanVoiceHint());
+  }
+  speak->click();
+  QCOMPARE(box.speaker->said.size(), 1);
 }
 
 void LearnTest::voiceFailureSaysSoAndKeepsResults() {

@@ -58,7 +58,7 @@ Sandbox::Sandbox() {
     return saveAs;
   };
   sorimal::SpeakerFactory() = [this] {
-    auto s = std::make_unique<FakeSpeaker>(koreanVoice);
+    auto s = std::make_unique<FakeSpeaker>(koreanVoice, voicesSearched);
     speaker = s.get();
     return std::unique_ptr<sorimal::Speaker>(std::move(s));
   };

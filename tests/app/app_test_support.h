@@ -23,11 +23,12 @@ class FakeSpeaker : public sorimal::Speaker {
     QLocale locale;
     double rate;
   };
-  explicit FakeSpeaker(bool korean) : korean(korean) {}
+  FakeSpeaker(bool korean, bool searching) : korean(korean), search(searching) {}
   bool hasKoreanVoice() const override { return korean; }
+  bool searching() const override { return search; }
   void say(const QString& text, const QLocale& locale, double rate) override { said.append({text, locale, rate}); }
 
-  bool korean;
+  bool korean, search;
   QList<Said> said;
 };
 
@@ -60,6 +61,7 @@ class Sandbox {
   bool openWorks = true;  // whether a browser could be started
   // The voice of the window made next: a Korean one unless set false before.
   bool koreanVoice = true;
+  bool voicesSearched = false;  // the voices are still being looked for at the start
   QPointer<FakeSpeaker> speaker;  // the one the last window made
   // The save dialog: the paths it offered, and the user's choice (empty:
   // cancelled).
