@@ -1,9 +1,12 @@
 #include "speech.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextToSpeech>
 #include <QThread>
@@ -30,22 +33,34 @@ class QtSpeaker : public Speaker {
     // and a half: done on a thread of its own, so that the window comes up
     // at once and its speak buttons wake when the voice is known. (Only
     // here: the engines of Windows and macOS keep to the thread that made
-    // them.)
+    // them.) The thread hands the engine over through the application
+    // object, which outlives this one.
     searching_ = true;
-    finder_ = QThread::create([this, main = QThread::currentThread()] {
+    QPointer<QtSpeaker> self(this);
+    finder_ = QThread::create([self, main = QThread::currentThread()] {
       auto* tts = new QTextToSpeech(QStringLiteral("speechd"));
       tts->moveToThread(main);
-      found_ = tts;
-      QMetaObject::invokeMethod(this, [this] { adopt(found_); }, Qt::QueuedConnection);
+      QCoreApplication* app = QCoreApplication::instance();
+      if (!app) return;  // the program has ended meanwhile
+      QMetaObject::invokeMethod(
+          app,
+          [self, tts] {
+            if (self)
+              self->adopt(tts);
+            else
+              delete tts;  // the window closed before the voices came
+          },
+          Qt::QueuedConnection);
     });
+    QObject::connect(finder_, &QThread::finished, finder_, &QObject::deleteLater);
     finder_->start();
   }
 
   ~QtSpeaker() override {
-    if (!finder_) return;
-    finder_->wait();
-    delete finder_;
-    if (!tts_) delete found_;  // made, but the window closed before it was taken
+    // Closed before the voices came: the thread is still inside Qt, which
+    // must not be torn down under it. A service that answers nothing for
+    // five seconds is left behind.
+    if (finder_) finder_->wait(QDeadlineTimer(5000));
   }
 
   bool searching() const override { return searching_; }
@@ -113,8 +128,7 @@ class QtSpeaker : public Speaker {
   }
 
   QTextToSpeech* tts_ = nullptr;
-  QThread* finder_ = nullptr;
-  QTextToSpeech* found_ = nullptr;  // written by finder_ before it ends
+  QPointer<QThread> finder_;  // deletes itself when done
   bool searching_ = false;
   bool korean_ = false;
   bool asked_ = false;  // something was given to say in this run
