@@ -575,12 +575,15 @@ void applyGlobals(const Args& o) {
   StepCopyFlg = false;
 }
 
-// With --jobs: lines go to the workers in blocks of this many lines or bytes.
-// A line longer than a block is converted alone, as with one thread, after
-// the blocks before it, so that its rows stream out as they are made instead
-// of being held whole in memory.
+// With --jobs: lines go to the workers in blocks of this many lines or bytes
+// of input; the rows with the 43 steps (--json, --trace) are some 50 times
+// the input, the plain rows some 4 times, so their blocks are smaller. A line
+// longer than kLongLine is converted alone, as with one thread, after the
+// blocks before it, so that its rows stream out as they are made instead of
+// being held whole in memory.
 constexpr size_t kBlockLines = 256;
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = 64 * 1024, kStepBlockBytes = 8 * 1024;
+constexpr size_t kLongLine = 64 * 1024;
 // Blocks in flight for each worker: enough that none waits for the writer.
 constexpr size_t kBlocksPerWorker = 3;
 
@@ -859,6 +862,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         continue;
       }
+      const size_t blockBytes = o.json || o.trace ? kStepBlockBytes : kBlockBytes;
       auto block = std::make_unique<LineBlock>();
       const auto send = [&] {
         if (!block->lines()) return;
@@ -879,7 +883,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         output.flush();
       };
       for (long n = 1; lines.next(line, waiting); ++n) {
-        if (line.size() > kBlockBytes) {
+        if (line.size() > kLongLine) {
           send();
           if (pool) pool->drain(writeBlock);
           lineNo = n;
@@ -897,7 +901,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         block->add(line);
         if (!o.report.empty()) last.assign(line);
         globalsHoldLast = false;
-        if (block->lines() >= kBlockLines || block->text.size() >= kBlockBytes) send();
+        if (block->lines() >= kBlockLines || block->text.size() >= blockBytes) send();
       }
       send();
     }

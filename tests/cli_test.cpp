@@ -635,9 +635,13 @@ TEST_F(CliTest, OutputFileIsReplacedWhole) {
 TEST_F(CliTest, JobsGiveTheBytesOfOneThread) {
   std::string corpus = Slurp(SORIMAL_BENCH_CORPUS);
   ASSERT_FALSE(corpus.empty());
-  std::string longLine;
+  // A line longer than a block of lines with the steps, and one that is
+  // converted alone.
+  std::string midLine, longLine;
+  while (midLine.size() < 20 * 1024) midLine += "할 수 있을 거야, 읽고 ";
   while (longLine.size() < 100 * 1024) longLine += "국물이 맛있어요. 값이 없어요! ";
-  const std::string mixed = "a\tb\\c 😀 3시, 2026.1.15\r\n\n" + corpus + longLine + "\n" + corpus + corpus + "끝";
+  const std::string mixed = "a\tb\\c 😀 3시, 2026.1.15\r\n\n" + corpus + midLine + "\n" + longLine + "\n" + corpus +
+                            midLine + "\n" + corpus + "끝";
   const std::string tables = std::string(SORIMAL_SOURCE_DATA_DIR) + "/Tbl";
   const std::vector<std::string> kModes[] = {
       {},
