@@ -331,8 +331,8 @@ std::string readAll(std::istream& in) {
   return all;
 }
 
-// The 43 steps of a conversion as the rows show them: those of the driver's
-// globals after the last conversion on this thread's path, or those a
+// The 43 steps of a conversion as the rows show them: those the driver's
+// globals hold after a conversion made on them, or the records an Engine's
 // conversion returned.
 class StepView {
  public:
