@@ -204,10 +204,14 @@ TEST_F(CliTest, OutputThatFailsIsReported) {
     std::string input;
   } kCases[] = {{{}, "가\n"}, {{"--json"}, many}, {{"--trace"}, "가\n"}, {{"--whole"}, "가"}, {{"가"}, ""},
                 {{"--help"}, ""}, {{"--version"}, ""}};
-  for (const auto& c : kCases) {
-    const CliResult r = Cli(c.args, c.input, true, "", "/dev/full");
-    EXPECT_EQ(r.status, 1) << c.args.size();
-    EXPECT_EQ(r.err, "sorimal-cli: error: cannot write the output: No space left on device\n") << r.err;
+  for (const char* jobs : {"1", "4"}) {
+    for (const auto& c : kCases) {
+      auto args = c.args;
+      args.insert(args.begin(), {"--jobs", jobs});
+      const CliResult r = Cli(args, c.input, true, "", "/dev/full");
+      EXPECT_EQ(r.status, 1) << c.args.size() << " --jobs " << jobs;
+      EXPECT_EQ(r.err, "sorimal-cli: error: cannot write the output: No space left on device\n") << r.err;
+    }
   }
 }
 
