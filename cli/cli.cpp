@@ -700,7 +700,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                  "Convert the lines on N threads, the rows still in input order (default: the number of cores, " +
                      std::to_string(o.jobs) + "); 1 converts one line after the other")
       ->type_name("N")
-      ->check(CLI::Range(1u, 1024u));
+      ->check(CLI::Range(1u, 1024u).description(""));
   app.add_flag("--whole", o.whole, "All of standard input (or of each --input file) is one conversion");
   app.add_flag("--json", o.json, "One JSON object per conversion, with every step and every word");
   app.add_option("--field", o.field, "Print only this result")
