@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev
   hunspell-ko
   python3 time
+  python3-dev python3-pybind11 python3-pytest python3-venv python3-setuptools python3-wheel
+  python3-dask python3-distributed
 )
 missing=()
 for p in "${packages[@]}"; do
