@@ -190,6 +190,15 @@ std::u16string GetLinkDest(int n) {
   return dest;
 }
 
+std::u16string HelpLink(int n) {
+  std::u16string link;
+  if (const char16_t* page = helpPage(n)) link = page;
+  link += u"#rule";
+  const std::string num = std::to_string(n);
+  link.append(num.begin(), num.end());
+  return link;
+}
+
 void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   // Written to a fresh temporary file beside it, then renamed: a failed write
   // leaves the old page, and a link planted beside it is not followed. The

@@ -28,7 +28,7 @@ const std::u16string& RecordText(std::span<const StepRecord> steps, int k);
 struct WordChange {
   int slot = 0;           // the step's slot, 1..41
   std::u16string title;   // the step's title (StepName)
-  std::u16string help;    // its help page with the anchor, "Help/....html#..." (no quotes)
+  std::u16string help;    // its help page with the anchor, "nouonka.html#rule35" (no quotes, no folder)
 };
 
 struct WordEntry {
@@ -37,10 +37,22 @@ struct WordEntry {
   std::u16string kana;
   std::u16string ipa;
   std::vector<WordChange> changes;  // in slot order, each step once; empty: nothing changed the word
+  // One flag per UTF-16 unit of reading: true where a sound change (slots 1
+  // to 40) wrote the unit, what the report shows in red. Voicing changes no
+  // Hangul and marks nothing here.
+  std::vector<bool> changedInReading;
 };
 
 // The word entries of a conversion from its 43 step records and the IPA and
-// kana of the whole text.
+// kana of the whole text. A word is what the input holds between spaces
+// (tabs, U+3000 and line breaks count as spaces); words that the preparation
+// joined (a spacing row of slot 3: 할 수 -> 할쑤) are one entry, whose word
+// keeps the space as typed. A sound change at the seam of two words that the
+// cascades ran together (꽃 위 -> 꼬뒤) is listed for both. Slot 41 (voicing)
+// is listed for a word whose reading has a voiced consonant: the reading
+// Hangul does not show it, the kana and IPA do. The kana and IPA of a word
+// are its part of the whole text's transcriptions. Time linear in the size of
+// the texts.
 std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
                                        const std::u16string& kana);
 
