@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "rule_tables.h"
+#include "words.h"
 
 namespace sorimal {
 
@@ -154,6 +155,27 @@ std::u16string voicingStepLine(const std::u16string& before, const std::u16strin
   return getRefNumDef(before, voiced);
 }
 
+// One row of the table of words: the word as typed, its reading with what
+// the sound changes wrote in red, its kana, and the steps that changed it,
+// each a link to its help page.
+std::u16string wordRow(const WordEntry& e) {
+  std::u16string row = u"<tr><td class=\"ko2\">" + escaped(e.word) + u"</td><td class=\"ko\">";
+  const std::u16string reading =
+      highlighted(e.reading, [&](size_t k) { return k < e.changedInReading.size() && e.changedInReading[k]; });
+  row += reading;
+  // A red run that reaches the end of the reading is closed in its cell.
+  const size_t open = reading.rfind(kOpenRed), close = reading.rfind(kCloseRed);
+  if (open != std::u16string::npos && (close == std::u16string::npos || close < open)) row += kCloseRed;
+  row += u"</td><td class=\"jp\">" + escaped(e.kana) + u"</td><td class=\"changes\">";
+  if (e.changes.empty()) row += u"<span class=\"nochange\">変化なし</span>";
+  for (size_t i = 0; i < e.changes.size(); ++i) {
+    if (i > 0) row += u"<br>";
+    row += u"<a href=" + GetLinkDest(e.changes[i].slot) + u" target=\"_blank\">" + escaped(e.changes[i].title) +
+           u"</a>";
+  }
+  return row + u"</td></tr>";
+}
+
 void appendUtf16le(std::string& bytes, std::u16string_view text) {
   const size_t old = bytes.size();
   bytes.resize(old + text.size() * 2);
@@ -232,6 +254,16 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   line({u"<p class=\"basebun_name\">■元の文章：</p>"});
   line({u"<p class=\"basebun\"><span class=\"ko2\">", escaped(StepText(0)), u"</span></p>"});
   line({u"<hr>"});
+  // Word by word, before the steps: which word is read differently, and by
+  // which rules. A text with no word (before any conversion) has no table.
+  if (const std::vector<WordEntry> words = LastWordEntries(pron, kana); !words.empty()) {
+    line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
+    line({u"<table class=\"words\">"});
+    line({u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"});
+    for (const WordEntry& e : words) line({wordRow(e)});
+    line({u"</table>"});
+    line({u"<hr>"});
+  }
   for (int i = 1; i <= 41; ++i) {
     if (!StepFlg[i]) continue;
     line({u"<p class=\"process_name\">・", escaped(StepName[i]), u": ---><a href=", GetLinkDest(i),

@@ -1,6 +1,7 @@
 // The sound-change report: highlighting, help links, the page file itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -187,6 +188,14 @@ TEST_F(ReportTest, WritesTheWholePage) {
       u"<p class=\"basebun_name\">■元の文章：</p>",
       u"<p class=\"basebun\"><span class=\"ko2\">국물</span></p>",
       u"<hr>",
+      u"<p class=\"words_name\">■単語ごとの読み：</p>",
+      u"<table class=\"words\">",
+      u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>",
+      u"<tr><td class=\"ko2\">국물</td><td class=\"ko\">" + R + u"궁" + E +
+          u"물</td><td class=\"jp\">クンムㇽ</td><td class=\"changes\"><a href=\"bionka.html#rule38\" "
+          u"target=\"_blank\">メインの鼻音化\u3000[k][t][p]音の終声\uFF0Bㄴ、ㅁ初声</a></td></tr>",
+      u"</table>",
+      u"<hr>",
       u"<p class=\"process_name\">・メインの鼻音化\u3000[k][t][p]音の終声\uFF0Bㄴ、ㅁ初声: ---><a "
       u"href=\"bionka.html#rule38\" target=\"_blank\">参照</a></p>",
       u"<p class=\"process\">" + R + u"궁" + E + u"물</p>",
@@ -305,8 +314,11 @@ TEST_F(ReportTest, WritesTheVoicingStepOnce) {
     StepStr[41] = getRefNumUsei(c.reading, c.usei);
     MakeWorkFile(u"", u"");
     const auto lines = Lines(ReadPage(WorkHTMLFile));
-    ASSERT_EQ(lines.size(), 27u);
-    EXPECT_EQ(U8(lines[16]), U8(u"<p class=\"process\">" + c.expected + u"</p>")) << U8(c.reading);
+    const auto title = std::find_if(lines.begin(), lines.end(), [](const std::u16string& l) {
+      return l.starts_with(u"<p class=\"process_name\">・有声音化");
+    });
+    ASSERT_TRUE(title != lines.end() && title + 1 != lines.end()) << U8(c.reading);
+    EXPECT_EQ(U8(title[1]), U8(u"<p class=\"process\">" + c.expected + u"</p>")) << U8(c.reading);
   }
 }
 
@@ -314,7 +326,8 @@ TEST_F(ReportTest, KeepsLineBreaksOfATextInsideItsLine) {
   FillTrace(u"가\n나", 38, u"가\n다");
   MakeWorkFile(u"", u"");
   const auto lines = Lines(ReadPage(WorkHTMLFile));
-  EXPECT_EQ(lines.size(), 29u);
+  // The page of one step, and the table of the two words (five lines and a row each).
+  EXPECT_EQ(lines.size(), 29u + 5 + 2);
   EXPECT_EQ(U8(lines[13]), U8(u"<p class=\"basebun\"><span class=\"ko2\">가\n나</span></p>"));
 }
 
