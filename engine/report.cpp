@@ -155,25 +155,25 @@ std::u16string voicingStepLine(const std::u16string& before, const std::u16strin
   return getRefNumDef(before, voiced);
 }
 
-// One row of the table of words: the word as typed, its reading with what
-// the sound changes wrote in red, its kana, and the steps that changed it,
-// each a link to its help page.
-std::u16string wordRow(const WordEntry& e) {
-  std::u16string row = u"<tr><td class=\"ko2\">" + escaped(e.word) + u"</td><td class=\"ko\">";
-  const std::u16string reading =
+// The reading of a word with what the sound changes wrote in red, the run
+// that reaches its end closed in its cell.
+std::u16string wordReading(const WordEntry& e) {
+  std::u16string cell =
       highlighted(e.reading, [&](size_t k) { return k < e.changedInReading.size() && e.changedInReading[k]; });
-  row += reading;
-  // A red run that reaches the end of the reading is closed in its cell.
-  const size_t open = reading.rfind(kOpenRed), close = reading.rfind(kCloseRed);
-  if (open != std::u16string::npos && (close == std::u16string::npos || close < open)) row += kCloseRed;
-  row += u"</td><td class=\"jp\">" + escaped(e.kana) + u"</td><td class=\"changes\">";
-  if (e.changes.empty()) row += u"<span class=\"nochange\">変化なし</span>";
-  for (size_t i = 0; i < e.changes.size(); ++i) {
-    if (i > 0) row += u"<br>";
-    row += u"<a href=" + GetLinkDest(e.changes[i].slot) + u" target=\"_blank\">" + escaped(e.changes[i].title) +
-           u"</a>";
+  const size_t open = cell.rfind(kOpenRed), close = cell.rfind(kCloseRed);
+  if (open != std::u16string::npos && (close == std::u16string::npos || close < open)) cell += kCloseRed;
+  return cell;
+}
+
+// The steps that changed a word, each a link to its help page, or 変化なし.
+std::u16string wordChanges(const WordEntry& e) {
+  if (e.changes.empty()) return u"<span class=\"nochange\">変化なし</span>";
+  std::u16string cell;
+  for (const WordChange& c : e.changes) {
+    if (!cell.empty()) cell += u"<br>";
+    cell += u"<a href=" + GetLinkDest(c.slot) + u" target=\"_blank\">" + escaped(c.title) + u"</a>";
   }
-  return row + u"</td></tr>";
+  return cell;
 }
 
 void appendUtf16le(std::string& bytes, std::u16string_view text) {
@@ -228,13 +228,16 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   // held again as a page.
   WholeFileWriter file(WorkHTMLFile);
   std::string page = "\xFF\xFE";
-  const auto line = [&](std::initializer_list<std::u16string_view> parts) {
-    for (const std::u16string_view part : parts) appendUtf16le(page, part);
-    appendUtf16le(page, u"\r\n");
+  const auto put = [&](std::u16string_view part) {
+    appendUtf16le(page, part);
     if (page.size() >= (1 << 20)) {
       file.write(page);
       page.clear();
     }
+  };
+  const auto line = [&](std::initializer_list<std::u16string_view> parts) {
+    for (const std::u16string_view part : parts) put(part);
+    put(u"\r\n");
   };
   line({u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
         u"\"http://www.w3.org/TR/html4/loose.dtd\">"});
@@ -256,11 +259,28 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   line({u"<hr>"});
   // Word by word, before the steps: which word is read differently, and by
   // which rules. A text with no word (before any conversion) has no table.
-  if (const std::vector<WordEntry> words = LastWordEntries(pron, kana); !words.empty()) {
-    line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
-    line({u"<table class=\"words\">"});
-    line({u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"});
-    for (const WordEntry& e : words) line({wordRow(e)});
+  bool table = false;
+  ForEachLastWordEntry(pron, kana, [&](const WordEntry& e) {
+    if (!table) {
+      line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
+      line({u"<table class=\"words\">"});
+      line({u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"});
+      table = true;
+    }
+    // One row: the word as typed, its reading, its kana, its changes; each
+    // cell is made and written in turn, so that the row of a long word is
+    // not held whole.
+    put(u"<tr><td class=\"ko2\">");
+    put(escaped(e.word));
+    put(u"</td><td class=\"ko\">");
+    put(wordReading(e));
+    put(u"</td><td class=\"jp\">");
+    put(escaped(e.kana));
+    put(u"</td><td class=\"changes\">");
+    put(wordChanges(e));
+    line({u"</td></tr>"});
+  });
+  if (table) {
     line({u"</table>"});
     line({u"<hr>"});
   }

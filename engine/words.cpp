@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "report.h"
@@ -479,10 +480,20 @@ class TranscriptionCuts {
 
 }  // namespace
 
-std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
-                                       const std::u16string& kana) {
-  if (steps.size() < size_t(kStepCount)) return {};
-  const std::u16string& input = RecordText(steps, 0);
+namespace {
+
+// The trace as the entries read it: a slot's text, title and flag, read in
+// place (the globals' texts of a long line are not copied).
+struct TraceView {
+  std::function<const std::u16string&(int)> text;
+  std::function<const std::u16string&(int)> title;
+  std::function<bool(int)> changed;
+};
+
+void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::u16string& kana,
+                  const std::function<void(const WordEntry&)>& entry) {
+  const auto RecordText = [&](int k) -> const std::u16string& { return trace.text(k); };
+  const std::u16string& input = RecordText(0);
 
   // The words as typed and the gaps around them.
   std::vector<Gap> gaps;
@@ -504,25 +515,38 @@ std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const 
       gaps.push_back(g);
     }
   }
-  if (words.empty()) return {};
+  if (words.empty()) return;
 
   WordTracker tracker(input, std::move(gaps));
-  const std::u16string filtered = withoutNoncharacters(input);
+  // Copies are made only of texts that differ (a long line is held once).
+  const auto isNonchar = [](char16_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || c == 0xFFFE || c == 0xFFFF; };
+  std::u16string filteredCopy;
+  std::u16string_view filtered = input;
+  if (std::any_of(input.begin(), input.end(), isNonchar)) {
+    filteredCopy = withoutNoncharacters(input);
+    filtered = filteredCopy;
+  }
   tracker.advance(filtered, 0, false, false);
   const WordTracker unprepared = tracker;
 
   // The preparation (slots 1 to 3); a gap it takes away joins its words.
-  for (int k = 1; k <= 3; ++k) tracker.advance(RecordText(steps, k), k, steps[k].changed, true);
+  for (int k = 1; k <= 3; ++k) tracker.advance(RecordText(k), k, trace.changed(k), true);
   // μ and ^ steer only the preparation's tables and are gone before slot 4.
-  std::u16string prepared(RecordText(steps, 3));
-  std::erase_if(prepared, [](char16_t c) { return c == u'\u03BC' || c == u'^'; });
+  const auto steersPreparation = [](char16_t c) { return c == u'\u03BC' || c == u'^'; };
+  std::u16string preparedCopy;
+  std::u16string_view prepared = RecordText(3);
+  if (std::any_of(prepared.begin(), prepared.end(), steersPreparation)) {
+    preparedCopy = prepared;
+    std::erase_if(preparedCopy, steersPreparation);
+    prepared = preparedCopy;
+  }
   tracker.advance(prepared, 0, false, false);
 
   // Slot 4 starts from the prepared text, or, in a second convert of a text
   // the user prepared (no preparation), from the text as typed, while slots 1
   // to 3 still show what the preparation would have done. The trace does not
   // say which: the one slot 4 is closer to is the one it started from.
-  const std::u16string& first = RecordText(steps, 4);
+  const std::u16string& first = RecordText(4);
   {
     std::vector<Segment> fromPrepared = Aligner(tracker.text(), first).run();
     if (tracker.text() != filtered) {
@@ -532,20 +556,19 @@ std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const 
         fromPrepared = std::move(fromTyped);
       }
     }
-    tracker.apply(fromPrepared, first, 4, steps[4].changed, false);
+    tracker.apply(fromPrepared, first, 4, trace.changed(4), false);
   }
-  for (int k = 5; k <= 40; ++k) tracker.advance(RecordText(steps, k), k, steps[k].changed, false);
+  for (int k = 5; k <= 40; ++k) tracker.advance(RecordText(k), k, trace.changed(k), false);
   // The bar that keeps ㄹ stems apart is taken out before the reading.
-  const std::u16string& reading = RecordText(steps, kReadingSlot);
+  const std::u16string& reading = RecordText(kReadingSlot);
   tracker.advance(reading, 0, false, false);
 
-  const std::vector<bool> voiced = voicedUnits(RecordText(steps, kVoicingSlot), reading);
+  const std::vector<bool> voiced = voicedUnits(RecordText(kVoicingSlot), reading);
   const std::vector<Gap>& at = tracker.gaps();
   const std::vector<bool>& joined = tracker.joined();
   const std::vector<bool>& written = tracker.written();
   TranscriptionCuts cuts(reading, ipa, kana);
 
-  std::vector<WordEntry> entries;
   std::pair<size_t, size_t> cut = cuts.valid() ? cuts.at(at[0].e) : std::pair<size_t, size_t>{0, 0};
   for (size_t w = 0; w < words.size();) {
     size_t last = w;
@@ -567,17 +590,36 @@ std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const 
       cut = {std::max(cut.first, ie), std::max(cut.second, ke)};
     }
     for (int k = 1; k <= kVoicingSlot; ++k)
-      if (slots >> k & 1) e.changes.push_back({k, steps[k].title, HelpLink(k)});
-    entries.push_back(std::move(e));
+      if (slots >> k & 1) e.changes.push_back({k, trace.title(k), HelpLink(k)});
+    entry(e);
     w = last + 1;
   }
+}
+
+}  // namespace
+
+std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
+                                       const std::u16string& kana) {
+  std::vector<WordEntry> entries;
+  if (steps.size() < size_t(kStepCount)) return entries;
+  const TraceView trace{[&](int k) -> const std::u16string& { return RecordText(steps, k); },
+                        [&](int k) -> const std::u16string& { return steps[k].title; },
+                        [&](int k) { return steps[k].changed; }};
+  forEachEntry(trace, ipa, kana, [&](const WordEntry& e) { entries.push_back(e); });
   return entries;
 }
 
+void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana,
+                          const std::function<void(const WordEntry&)>& entry) {
+  const TraceView trace{[](int k) -> const std::u16string& { return StepText(k); },
+                        [](int k) -> const std::u16string& { return StepName[k]; }, [](int k) { return StepFlg[k]; }};
+  forEachEntry(trace, ipa, kana, entry);
+}
+
 std::vector<WordEntry> LastWordEntries(const std::u16string& ipa, const std::u16string& kana) {
-  std::vector<StepRecord> steps(kStepCount);
-  for (int k = 0; k < kStepCount; ++k) steps[k] = {StepName[k], StepFlg[k], StepText(k)};
-  return MakeWordEntries(steps, ipa, kana);
+  std::vector<WordEntry> entries;
+  ForEachLastWordEntry(ipa, kana, [&](const WordEntry& e) { entries.push_back(e); });
+  return entries;
 }
 
 }  // namespace sorimal

@@ -4,6 +4,7 @@
 // records, and shown by the report, the page, the window and the command line.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,5 +61,11 @@ std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const 
 // StepText), whose IPA and kana the caller kept. Needs the step trace
 // (StepTraceFlg) of that conversion.
 std::vector<WordEntry> LastWordEntries(const std::u16string& ipa, const std::u16string& kana);
+
+// The same entries one at a time, reading the trace in place, for a page
+// that writes them out as they come (a long line has a word every few
+// characters).
+void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana,
+                          const std::function<void(const WordEntry&)>& entry);
 
 }  // namespace sorimal
