@@ -90,14 +90,24 @@ class Aligner {
     out_.push_back({pa, pb, ca, cb, equal});
   }
 
-  // Whether a from x and b from y agree for kAnchor units, or both end
-  // together before that.
+  // Whether a from x and b from y agree for kAnchor units that are not
+  // spaces (a run of spaces is no place to agree at: the display of Φ as a
+  // space and the spacing of sentence marks add and take spaces), or agree
+  // up to the end of both.
   bool agree(size_t x, size_t y) const {
-    for (size_t t = 0; t < kAnchor; ++t) {
-      if (x + t == a_.size() || y + t == b_.size()) return x + t == a_.size() && y + t == b_.size();
+    size_t solid = 0;
+    for (size_t t = 0; solid < kAnchor; ++t) {
+      if (x + t == a_.size() || y + t == b_.size())
+        return (x + t == a_.size() && y + t == b_.size()) || (solid > 0 && onlySpaces(a_, x + t) && onlySpaces(b_, y + t));
       if (a_[x + t] != b_[y + t]) return false;
+      if (!keepsApart(a_[x + t])) ++solid;
+      if (t >= 4 * kAnchor) return true;
     }
     return true;
+  }
+
+  static bool onlySpaces(std::u16string_view s, size_t from) {
+    return std::all_of(s.begin() + from, s.end(), keepsApart);
   }
 
   // The nearest agreement, fewest units skipped in all; of those, the one
@@ -114,7 +124,7 @@ class Aligner {
         if (x > d) continue;
         const size_t y = d - x;
         if (x > n || y > m || x > kNear || y > kNear) continue;
-        budget_ -= int64_t(kAnchor);
+        budget_ -= int64_t(2 * kAnchor);
         if (agree(i + x, j + y)) {
           da = x, db = y;
           return true;
@@ -166,7 +176,8 @@ struct Gap {
 // gaps that lie inside it.
 struct ChangedStretch {
   const Segment* seg = nullptr;
-  std::vector<size_t> sepsA, sepsB;
+  std::vector<size_t> sepsA, sepsB;    // its spaces (and Φ) before and after
+  std::vector<size_t> solidA, solidB;  // its other units
 };
 
 // Follows the words of the input through the step texts: where each gap
@@ -227,21 +238,25 @@ class WordTracker {
 
   // Where a position of the text falls in the next: a unit kept in an equal
   // stretch keeps its place. Inside a change, the k-th separator stays the
-  // k-th when the change kept the number of separators; otherwise the
-  // position is counted in units that are not separators from the start of
-  // the change (a final moving into the next word keeps the syllables: 옷 안
-  // -> 오산, the gap goes between 오 and 산).
-  // edge: -1 the position of a separator's start, +1 of its end, 0 neither.
+  // k-th when the change kept the number of separators. Otherwise the
+  // position keeps the count of units before it in the change that are no
+  // spaces: a final moving into the next word keeps the syllables (옷 안 ->
+  // 오산: the gap goes between 오 and 산), and a gap spans the spaces that
+  // stand there in the next text.
+  // edge: -1 the position of a gap's start, +1 of its end, 0 an empty gap.
   size_t place(const ChangedStretch& c, size_t p, int edge) const {
     const Segment& g = *c.seg;
     if (p == g.pa) return g.ca;
     if (p == g.pb) return g.cb;
-    const size_t before = size_t(std::lower_bound(c.sepsA.begin(), c.sepsA.end(), p) - c.sepsA.begin());
     if (edge != 0 && c.sepsA.size() == c.sepsB.size()) {
+      const size_t before = size_t(std::lower_bound(c.sepsA.begin(), c.sepsA.end(), p) - c.sepsA.begin());
       if (edge < 0 && before < c.sepsA.size() && c.sepsA[before] == p) return c.sepsB[before];
       if (edge > 0 && before > 0 && c.sepsA[before - 1] + 1 == p) return c.sepsB[before - 1] + 1;
     }
-    return g.ca + std::min(p - g.pa - before, g.cb - g.ca);
+    const size_t solid = size_t(std::lower_bound(c.solidA.begin(), c.solidA.end(), p) - c.solidA.begin());
+    if (edge > 0) return solid < c.solidB.size() ? c.solidB[solid] : g.cb;
+    if (solid == 0) return g.ca;
+    return solid <= c.solidB.size() ? c.solidB[solid - 1] + 1 : g.cb;
   }
 
   std::vector<Gap> mapGaps(const std::vector<Segment>& segs, std::u16string_view next) const {
@@ -259,10 +274,10 @@ class WordTracker {
         stretch.seg = &g;
         stretch.sepsA.clear();
         stretch.sepsB.clear();
-        for (size_t x = g.pa; x < g.pb; ++x)
-          if (isSeparator(text_[x])) stretch.sepsA.push_back(x);
-        for (size_t y = g.ca; y < g.cb; ++y)
-          if (isSeparator(next[y])) stretch.sepsB.push_back(y);
+        stretch.solidA.clear();
+        stretch.solidB.clear();
+        for (size_t x = g.pa; x < g.pb; ++x) (keepsApart(text_[x]) ? stretch.sepsA : stretch.solidA).push_back(x);
+        for (size_t y = g.ca; y < g.cb; ++y) (keepsApart(next[y]) ? stretch.sepsB : stretch.solidB).push_back(y);
       }
       return place(stretch, p, edge);
     };
@@ -307,6 +322,11 @@ class WordTracker {
       // change: slot 23 clears the Φ that kept two words apart for liaison.
       // (The preparation's joins are: 국 물 is read as one word.)
       if (slot >= 4 && onlySpacing(text_, g.pa, g.pb) && onlySpacing(next, g.ca, g.cb)) continue;
+      // μ and ^ steer only the preparation's tables and are taken out before
+      // slot 4 (the user's own stay, as typed).
+      if (slot == 4 && g.ca == g.cb &&
+          std::all_of(text_.begin() + g.pa, text_.begin() + g.pb, [](char16_t c) { return c == u'\u03BC' || c == u'^'; }))
+        continue;
       // Word i spans gaps_[i].e .. gaps_[i + 1].s.
       while (w < words && gaps_[w + 1].e < g.pa) ++w;
       for (size_t i = w; i < words; ++i) {
@@ -531,17 +551,6 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
 
   // The preparation (slots 1 to 3); a gap it takes away joins its words.
   for (int k = 1; k <= 3; ++k) tracker.advance(RecordText(k), k, trace.changed(k), true);
-  // μ and ^ steer only the preparation's tables and are gone before slot 4.
-  const auto steersPreparation = [](char16_t c) { return c == u'\u03BC' || c == u'^'; };
-  std::u16string preparedCopy;
-  std::u16string_view prepared = RecordText(3);
-  if (std::any_of(prepared.begin(), prepared.end(), steersPreparation)) {
-    preparedCopy = prepared;
-    std::erase_if(preparedCopy, steersPreparation);
-    prepared = preparedCopy;
-  }
-  tracker.advance(prepared, 0, false, false);
-
   // Slot 4 starts from the prepared text, or, in a second convert of a text
   // the user prepared (no preparation), from the text as typed, while slots 1
   // to 3 still show what the preparation would have done. The trace does not
