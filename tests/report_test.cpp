@@ -401,6 +401,59 @@ TEST_F(ReportTest, ReportsAConversion) {
   EXPECT_NE(page.find(u"<span class=\"ipa\">" + ipa + u"</span>"), std::u16string::npos);
 }
 
+// The table of words on real sentences, read with the shipped lists: one row
+// per entry, the reading's changed syllables in red, the kana, and each
+// change a link to its help page like the steps' links; a word nothing
+// changed says so; < and & of the input are escaped in the table too.
+TEST_F(ReportTest, TableOfWordsBeforeTheSteps) {
+  test::UseTableFolder(fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  const auto link = [](int slot) {
+    return u"<a href=" + GetLinkDest(slot) + u" target=\"_blank\">" + StepSlots()[slot].title + u"</a>";
+  };
+  const std::u16string none = u"<span class=\"nochange\">変化なし</span>";
+  const struct {
+    std::u16string in;
+    std::vector<std::u16string> rows;
+  } cases[] = {
+      {u"할 수 있다. 안녕",
+       {u"<tr><td class=\"ko2\">할 수</td><td class=\"ko\">할" + R + u"쑤" + E +
+            u"</td><td class=\"jp\">ハㇽッス</td><td class=\"changes\">" + link(3) + u"</td></tr>",
+        u"<tr><td class=\"ko2\">있다.</td><td class=\"ko\">" + R + u"읻따" + E +
+            u".</td><td class=\"jp\">イッタ.</td><td class=\"changes\">" + link(35) + u"</td></tr>",
+        u"<tr><td class=\"ko2\">안녕</td><td class=\"ko\">안녕</td><td class=\"jp\">アンニョン</td><td "
+        u"class=\"changes\">" +
+            none + u"</td></tr>"}},
+      {u"a<b & 국물이",
+       {u"<tr><td class=\"ko2\">a&lt;b</td><td class=\"ko\">a&lt;b</td><td class=\"jp\">a&lt;b</td><td "
+        u"class=\"changes\">" +
+            none + u"</td></tr>",
+        u"<tr><td class=\"ko2\">&amp;</td><td class=\"ko\">&amp;</td><td class=\"jp\">&amp;</td><td "
+        u"class=\"changes\">" +
+            none + u"</td></tr>",
+        u"<tr><td class=\"ko2\">국물이</td><td class=\"ko\">" + R + u"궁무리" + E +
+            u"</td><td class=\"jp\">クンムリ</td><td class=\"changes\">" + link(23) + u"<br>" + link(38) +
+            u"</td></tr>"}},
+  };
+  for (const auto& c : cases) {
+    std::u16string mid, sorih, ipa, kana;
+    GetPronun(true, c.in, mid, sorih, ipa, kana);
+    MakeWorkFile(ipa, kana);
+    const auto lines = Lines(ReadPage(WorkHTMLFile));
+    const auto first = std::find(lines.begin(), lines.end(), u"<p class=\"words_name\">■単語ごとの読み：</p>");
+    ASSERT_TRUE(first != lines.end()) << U8(c.in);
+    const size_t at = size_t(first - lines.begin());
+    ASSERT_GE(lines.size(), at + 5 + c.rows.size());
+    // After the text as typed, before the first step.
+    EXPECT_EQ(U8(lines[at - 1]), "<hr>");
+    EXPECT_EQ(U8(lines[at + 1]), "<table class=\"words\">");
+    EXPECT_EQ(U8(lines[at + 2]), U8(u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"));
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(U8(lines[at + 3 + i]), U8(c.rows[i])) << U8(c.in);
+    EXPECT_EQ(U8(lines[at + 3 + c.rows.size()]), "</table>");
+    EXPECT_EQ(U8(lines[at + 4 + c.rows.size()]), "<hr>");
+    EXPECT_TRUE(lines[at + 5 + c.rows.size()].starts_with(u"<p class=\"process_name\">")) << U8(c.in);
+  }
+}
+
 // sorimal-cli --report writes the page of the last conversion of the run.
 TEST_F(ReportTest, CommandLineWritesTheLastConversion) {
   std::ofstream(dir_ / "in") << "국물\n바다\n";
