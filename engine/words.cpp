@@ -39,8 +39,8 @@ struct Segment {
 // Lines up text a with text b, the text of the step after it. The steps
 // rewrite a few units at a time (a syllable, a final moving on, a space
 // taken out), so the texts are walked together: where they part, the
-// nearest point at which they agree again for two units (or both end) closes
-// the change. A change longer than that search (a long number read out:
+// nearest point at which they agree again on two units that are no spaces
+// (or up to their ends) closes the change. A change longer than that search (a long number read out:
 // 1234567원 is 배기십쌈만사처노뱅뉵씹치뤈) is closed at the nearest four units
 // that agree within a window; past a work budget proportional to the texts,
 // the rest is one change up to the common end. So every step is aligned in
@@ -512,8 +512,8 @@ struct TraceView {
 
 void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::u16string& kana,
                   const std::function<void(const WordEntry&)>& entry) {
-  const auto RecordText = [&](int k) -> const std::u16string& { return trace.text(k); };
-  const std::u16string& input = RecordText(0);
+  const auto& text = trace.text;
+  const std::u16string& input = text(0);
 
   // The words as typed and the gaps around them.
   std::vector<Gap> gaps;
@@ -539,23 +539,22 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
 
   WordTracker tracker(input, std::move(gaps));
   // Copies are made only of texts that differ (a long line is held once).
-  const auto isNonchar = [](char16_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || c == 0xFFFE || c == 0xFFFF; };
-  std::u16string filteredCopy;
+  std::u16string filteredCopy = withoutNoncharacters(input);
   std::u16string_view filtered = input;
-  if (std::any_of(input.begin(), input.end(), isNonchar)) {
-    filteredCopy = withoutNoncharacters(input);
+  if (filteredCopy != input)
     filtered = filteredCopy;
-  }
+  else
+    filteredCopy = std::u16string();
   tracker.advance(filtered, 0, false, false);
   const WordTracker unprepared = tracker;
 
   // The preparation (slots 1 to 3); a gap it takes away joins its words.
-  for (int k = 1; k <= 3; ++k) tracker.advance(RecordText(k), k, trace.changed(k), true);
+  for (int k = 1; k <= 3; ++k) tracker.advance(text(k), k, trace.changed(k), true);
   // Slot 4 starts from the prepared text, or, in a second convert of a text
   // the user prepared (no preparation), from the text as typed, while slots 1
   // to 3 still show what the preparation would have done. The trace does not
   // say which: the one slot 4 is closer to is the one it started from.
-  const std::u16string& first = RecordText(4);
+  const std::u16string& first = text(4);
   {
     std::vector<Segment> fromPrepared = Aligner(tracker.text(), first).run();
     if (tracker.text() != filtered) {
@@ -567,12 +566,12 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
     }
     tracker.apply(fromPrepared, first, 4, trace.changed(4), false);
   }
-  for (int k = 5; k <= 40; ++k) tracker.advance(RecordText(k), k, trace.changed(k), false);
+  for (int k = 5; k <= 40; ++k) tracker.advance(text(k), k, trace.changed(k), false);
   // The bar that keeps ㄹ stems apart is taken out before the reading.
-  const std::u16string& reading = RecordText(kReadingSlot);
+  const std::u16string& reading = text(kReadingSlot);
   tracker.advance(reading, 0, false, false);
 
-  const std::vector<bool> voiced = voicedUnits(RecordText(kVoicingSlot), reading);
+  const std::vector<bool> voiced = voicedUnits(text(kVoicingSlot), reading);
   const std::vector<Gap>& at = tracker.gaps();
   const std::vector<bool>& joined = tracker.joined();
   const std::vector<bool>& written = tracker.written();
