@@ -474,6 +474,7 @@ class TranscriptionCuts {
     const size_t kanaEnd = k_ < sepsK_.size() ? sepsK_[k_] : kana_.size();
     size_t from = runStart, ipaFrom = k_ > 0 ? sepsI_[k_ - 1] + 1 : 0, kanaFrom = k_ > 0 ? sepsK_[k_ - 1] + 1 : 0;
     if (last_ > runStart && last_ < p) from = last_, ipaFrom = lastCut_.first, kanaFrom = lastCut_.second;
+    ipaFrom = std::min(ipaFrom, ipaEnd), kanaFrom = std::min(kanaFrom, kanaEnd);
     std::u16string ipa, kana, usei, ipaLead, kanaLead;
     if (from > runStart) {
       const std::u16string context(reading_.substr(from - 1, 1));
