@@ -157,9 +157,8 @@ std::u16string voicingStepLine(const std::u16string& before, const std::u16strin
 
 // The reading of a word with what the sound changes wrote in red, the run
 // that reaches its end closed in its cell.
-std::u16string wordReading(const WordEntry& e) {
-  std::u16string cell =
-      highlighted(e.reading, [&](size_t k) { return k < e.changedInReading.size() && e.changedInReading[k]; });
+std::u16string wordReading(const WordEntry& e, const std::vector<bool>& written) {
+  std::u16string cell = highlighted(e.reading, [&](size_t k) { return k < written.size() && written[k]; });
   const size_t open = cell.rfind(kOpenRed), close = cell.rfind(kCloseRed);
   if (open != std::u16string::npos && (close == std::u16string::npos || close < open)) cell += kCloseRed;
   return cell;
@@ -260,7 +259,7 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   // Word by word, before the steps: which word is read differently, and by
   // which rules. A text with no word (before any conversion) has no table.
   bool table = false;
-  ForEachLastWordEntry(pron, kana, [&](const WordEntry& e) {
+  ForEachLastWordEntry(pron, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
     if (!table) {
       line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
       line({u"<table class=\"words\">"});
@@ -273,7 +272,7 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
     put(u"<tr><td class=\"ko2\">");
     put(escaped(e.word));
     put(u"</td><td class=\"ko\">");
-    put(wordReading(e));
+    put(wordReading(e, written));
     put(u"</td><td class=\"jp\">");
     put(escaped(e.kana));
     put(u"</td><td class=\"changes\">");

@@ -1,6 +1,7 @@
 #include "words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -511,8 +512,11 @@ struct TraceView {
   std::function<bool(int)> changed;
 };
 
+// Gives each entry (to be taken over) and the marks of its reading; count,
+// if given, hears first how many entries there will be.
 void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::u16string& kana,
-                  const std::function<void(const WordEntry&)>& entry) {
+                  const std::function<void(WordEntry&, const std::vector<bool>&)>& entry,
+                  const std::function<void(size_t)>& count = nullptr) {
   const auto& text = trace.text;
   const std::u16string& input = text(0);
 
@@ -578,6 +582,8 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
   const std::vector<bool>& written = tracker.written();
   TranscriptionCuts cuts(reading, ipa, kana);
 
+  if (count) count(size_t(std::count(joined.begin() + 1, joined.end() - 1, false)) + 1);
+  std::vector<bool> marks;
   std::pair<size_t, size_t> cut = cuts.valid() ? cuts.at(at[0].e) : std::pair<size_t, size_t>{0, 0};
   for (size_t w = 0; w < words.size();) {
     size_t last = w;
@@ -587,7 +593,7 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
     e.word = input.substr(words[w].first, words[last].second - words[w].first);
     const size_t rs = at[w].e, re = std::max(at[last + 1].s, rs);
     e.reading = reading.substr(rs, re - rs);
-    e.changedInReading.assign(written.begin() + rs, written.begin() + re);
+    marks.assign(written.begin() + rs, written.begin() + re);
     for (size_t k = rs; k < re && k < voiced.size(); ++k)
       if (voiced[k]) slots |= uint64_t(1) << kVoicingSlot;
     if (cuts.valid()) {
@@ -598,37 +604,56 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
       cut = cuts.at(at[last + 1].e);
       cut = {std::max(cut.first, ie), std::max(cut.second, ke)};
     }
+    e.changes.reserve(size_t(std::popcount(slots)));
     for (int k = 1; k <= kVoicingSlot; ++k)
       if (slots >> k & 1) e.changes.push_back({k, trace.title(k), HelpLink(k)});
-    entry(e);
+    entry(e, marks);
     w = last + 1;
   }
 }
 
 }  // namespace
 
-std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
-                                       const std::u16string& kana) {
+namespace {
+
+TraceView recordsView(std::span<const StepRecord> steps) {
+  return {[steps](int k) -> const std::u16string& { return RecordText(steps, k); },
+          [steps](int k) -> const std::u16string& { return steps[k].title; },
+          [steps](int k) { return steps[k].changed; }};
+}
+
+TraceView globalsView() {
+  return {[](int k) -> const std::u16string& { return StepText(k); },
+          [](int k) -> const std::u16string& { return StepName[k]; }, [](int k) { return StepFlg[k]; }};
+}
+
+std::vector<WordEntry> collect(const TraceView& trace, const std::u16string& ipa, const std::u16string& kana) {
   std::vector<WordEntry> entries;
-  if (steps.size() < size_t(kStepCount)) return entries;
-  const TraceView trace{[&](int k) -> const std::u16string& { return RecordText(steps, k); },
-                        [&](int k) -> const std::u16string& { return steps[k].title; },
-                        [&](int k) { return steps[k].changed; }};
-  forEachEntry(trace, ipa, kana, [&](const WordEntry& e) { entries.push_back(e); });
+  forEachEntry(
+      trace, ipa, kana, [&](WordEntry& e, const std::vector<bool>&) { entries.push_back(std::move(e)); },
+      [&](size_t n) { entries.reserve(n); });
   return entries;
 }
 
-void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana,
-                          const std::function<void(const WordEntry&)>& entry) {
-  const TraceView trace{[](int k) -> const std::u16string& { return StepText(k); },
-                        [](int k) -> const std::u16string& { return StepName[k]; }, [](int k) { return StepFlg[k]; }};
-  forEachEntry(trace, ipa, kana, entry);
+}  // namespace
+
+std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
+                                       const std::u16string& kana) {
+  if (steps.size() < size_t(kStepCount)) return {};
+  return collect(recordsView(steps), ipa, kana);
+}
+
+void ForEachWordEntry(std::span<const StepRecord> steps, const std::u16string& ipa, const std::u16string& kana,
+                      const WordEntryFn& entry) {
+  if (steps.size() >= size_t(kStepCount)) forEachEntry(recordsView(steps), ipa, kana, entry);
+}
+
+void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana, const WordEntryFn& entry) {
+  forEachEntry(globalsView(), ipa, kana, entry);
 }
 
 std::vector<WordEntry> LastWordEntries(const std::u16string& ipa, const std::u16string& kana) {
-  std::vector<WordEntry> entries;
-  ForEachLastWordEntry(ipa, kana, [&](const WordEntry& e) { entries.push_back(e); });
-  return entries;
+  return collect(globalsView(), ipa, kana);
 }
 
 }  // namespace sorimal

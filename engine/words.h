@@ -38,10 +38,6 @@ struct WordEntry {
   std::u16string kana;
   std::u16string ipa;
   std::vector<WordChange> changes;  // in slot order, each step once; empty: nothing changed the word
-  // One flag per UTF-16 unit of reading: true where a sound change (slots 1
-  // to 40) wrote the unit, what the report shows in red. Voicing changes no
-  // Hangul and marks nothing here.
-  std::vector<bool> changedInReading;
 };
 
 // The word entries of a conversion from its 43 step records and the IPA and
@@ -62,10 +58,16 @@ std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const 
 // (StepTraceFlg) of that conversion.
 std::vector<WordEntry> LastWordEntries(const std::u16string& ipa, const std::u16string& kana);
 
-// The same entries one at a time, reading the trace in place, for a page
-// that writes them out as they come (a long line has a word every few
-// characters).
-void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana,
-                          const std::function<void(const WordEntry&)>& entry);
+// The entries one at a time, for an output that writes them as they come:
+// a long line has a word every few characters, and its entries held at once
+// take some 400 bytes a word. With each entry come the units of its reading that a sound
+// change wrote (slots 1 to 40), one flag per UTF-16 unit of the reading:
+// what the report shows in red. Voicing changes no Hangul and marks nothing.
+using WordEntryFn = std::function<void(const WordEntry&, const std::vector<bool>& written)>;
+void ForEachWordEntry(std::span<const StepRecord> steps, const std::u16string& ipa, const std::u16string& kana,
+                      const WordEntryFn& entry);
+// The same for the last conversion of the globals, whose trace is read in
+// place.
+void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana, const WordEntryFn& entry);
 
 }  // namespace sorimal

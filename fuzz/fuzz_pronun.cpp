@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string typed, entries;
   for (const char16_t c : text)
     if (!isSpace(c)) typed += c;
-  for (const WordEntry& e : LastWordEntries(ipa, kana)) {
-    if (e.changedInReading.size() != e.reading.size()) __builtin_trap();
+  ForEachLastWordEntry(ipa, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
+    if (written.size() != e.reading.size()) __builtin_trap();
     for (const char16_t c : e.word)
       if (!isSpace(c)) entries += c;
-  }
+  });
   if (entries != typed) __builtin_trap();
   return 0;
 }

@@ -47,14 +47,28 @@ class WordsTest : public ::testing::Test {
     return LastWordEntries(ipa, kana);
   }
 
+  // The entries with the marks of their readings, '*' for each unit that a
+  // sound change wrote and '.' for the others.
+  static std::vector<std::pair<WordEntry, std::string>> MarkedEntries(const std::u16string& in, bool prepare) {
+    std::u16string mid, sorih, ipa, kana;
+    GetPronun(prepare, in, mid, sorih, ipa, kana);
+    std::vector<std::pair<WordEntry, std::string>> out;
+    ForEachLastWordEntry(ipa, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
+      std::string marks;
+      for (const bool b : written) marks += b ? '*' : '.';
+      out.push_back({e, marks});
+    });
+    return out;
+  }
+
   // A failure names the input and the word.
   static void Expect(const std::vector<WordsCase>& cases, bool prepare = true, int line = __builtin_LINE()) {
     for (const WordsCase& c : cases) {
-      const std::vector<WordEntry> got = Entries(c.in, prepare);
+      const auto got = MarkedEntries(c.in, prepare);
       const std::string where = "input: " + U8(c.in) + " (case table at line " + std::to_string(line) + ")";
       ASSERT_EQ(got.size(), c.words.size()) << where;
       for (size_t i = 0; i < got.size(); ++i) {
-        const WordEntry& e = got[i];
+        const WordEntry& e = got[i].first;
         const Want& w = c.words[i];
         EXPECT_EQ(U8(e.word), U8(w.word)) << where;
         EXPECT_EQ(U8(e.reading), U8(w.reading)) << where << ", word " << U8(w.word);
@@ -64,9 +78,7 @@ class WordsTest : public ::testing::Test {
         for (const WordChange& ch : e.changes) slots.push_back(ch.slot);
         EXPECT_EQ(slots, w.slots) << where << ", word " << U8(w.word);
         if (!w.marks.empty()) {
-          std::string marks;
-          for (const bool b : e.changedInReading) marks += b ? '*' : '.';
-          EXPECT_EQ(marks, w.marks) << where << ", word " << U8(w.word);
+          EXPECT_EQ(got[i].second, w.marks) << where << ", word " << U8(w.word);
         }
       }
     }
@@ -192,6 +204,11 @@ TEST_F(WordsTest, RecordsGiveTheSameEntries) {
     EXPECT_EQ(U8(a[i].kana), U8(b[i].kana));
     EXPECT_EQ(a[i].changes.size(), b[i].changes.size());
   }
+  std::vector<std::vector<bool>> marksA, marksB;
+  ForEachLastWordEntry(ipa, kana, [&](const WordEntry&, const std::vector<bool>& m) { marksA.push_back(m); });
+  ForEachWordEntry(steps, ipa, kana, [&](const WordEntry&, const std::vector<bool>& m) { marksB.push_back(m); });
+  EXPECT_EQ(marksA, marksB);
+  EXPECT_EQ(marksA.size(), a.size());
   EXPECT_TRUE(MakeWordEntries(std::span<const StepRecord>(steps).first(10), ipa, kana).empty());
 }
 
@@ -255,16 +272,16 @@ TEST_F(WordsTest, AnyTextGivesItsWordsInOrder) {
     const bool prepare = round % 4 != 3;
     std::u16string mid, sorih, ipa, kana;
     GetPronun(prepare, in, mid, sorih, ipa, kana);
-    const std::vector<WordEntry> entries = LastWordEntries(ipa, kana);
+    const auto entries = MarkedEntries(in, prepare);
     const std::string where = "input: " + Units(in) + (prepare ? "" : " (second convert)");
 
     std::vector<std::u16string> words;
     std::u16string readings, kanas, ipas;
-    for (const WordEntry& e : entries) {
+    for (const auto& [e, marks] : entries) {
       for (const std::u16string& w : SplitWords(e.word)) words.push_back(w);
       EXPECT_FALSE(e.word.empty()) << where;
       EXPECT_FALSE(IsSpace(e.word.front()) || IsSpace(e.word.back())) << where;
-      EXPECT_EQ(e.changedInReading.size(), e.reading.size()) << where;
+      EXPECT_EQ(marks.size(), e.reading.size()) << where;
       readings += e.reading;
       kanas += e.kana;
       ipas += e.ipa;
