@@ -241,8 +241,8 @@ class WordTracker {
   // stretch keeps its place. Inside a change, the k-th separator stays the
   // k-th when the change kept the number of separators. Otherwise the
   // position keeps the count of units before it in the change that are no
-  // spaces: a final moving into the next word keeps the syllables (옷 안 ->
-  // 오산: the gap goes between 오 and 산), and a gap spans the spaces that
+  // spaces: a final moving into the next word keeps the syllables (꽃위 ->
+  // 꼬뒤: the gap goes between 꼬 and 뒤), and a gap spans the spaces that
   // stand there in the next text.
   // edge: -1 the position of a gap's start, +1 of its end, 0 an empty gap.
   size_t place(const ChangedStretch& c, size_t p, int edge) const {
@@ -265,8 +265,8 @@ class WordTracker {
     size_t k = 0;
     ChangedStretch stretch;
     const auto map = [&](size_t p, int edge) -> size_t {
-      // The stretch holding p: for a separator's start the one holding the
-      // unit at p, for its end the one holding the unit before p.
+      // The stretch holding p: for a gap's start the one holding the unit
+      // at p, for its end the one holding the unit before p.
       while (k + 1 < segs.size() && (edge > 0 ? segs[k].pb < p : segs[k].pb <= p)) ++k;
       if (segs.empty()) return 0;
       const Segment& g = segs[k];
