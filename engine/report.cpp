@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "rule_tables.h"
+#include "words.h"
 
 namespace sorimal {
 
@@ -154,6 +155,26 @@ std::u16string voicingStepLine(const std::u16string& before, const std::u16strin
   return getRefNumDef(before, voiced);
 }
 
+// The reading of a word with what the sound changes wrote in red, the run
+// that reaches its end closed in its cell.
+std::u16string wordReading(const WordEntry& e, const std::vector<bool>& written) {
+  std::u16string cell = highlighted(e.reading, [&](size_t k) { return k < written.size() && written[k]; });
+  const size_t open = cell.rfind(kOpenRed), close = cell.rfind(kCloseRed);
+  if (open != std::u16string::npos && (close == std::u16string::npos || close < open)) cell += kCloseRed;
+  return cell;
+}
+
+// The steps that changed a word, each a link to its help page, or 変化なし.
+std::u16string wordChanges(const WordEntry& e) {
+  if (e.changes.empty()) return u"<span class=\"nochange\">変化なし</span>";
+  std::u16string cell;
+  for (const WordChange& c : e.changes) {
+    if (!cell.empty()) cell += u"<br>";
+    cell += u"<a href=" + GetLinkDest(c.slot) + u" target=\"_blank\">" + escaped(c.title) + u"</a>";
+  }
+  return cell;
+}
+
 void appendUtf16le(std::string& bytes, std::u16string_view text) {
   const size_t old = bytes.size();
   bytes.resize(old + text.size() * 2);
@@ -190,6 +211,15 @@ std::u16string GetLinkDest(int n) {
   return dest;
 }
 
+std::u16string HelpLink(int n) {
+  std::u16string link;
+  if (const char16_t* page = helpPage(n)) link = page;
+  link += u"#rule";
+  const std::string num = std::to_string(n);
+  link.append(num.begin(), num.end());
+  return link;
+}
+
 void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   // Written to a fresh temporary file beside it, then renamed: a failed write
   // leaves the old page, and a link planted beside it is not followed. The
@@ -197,13 +227,16 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   // held again as a page.
   WholeFileWriter file(WorkHTMLFile);
   std::string page = "\xFF\xFE";
-  const auto line = [&](std::initializer_list<std::u16string_view> parts) {
-    for (const std::u16string_view part : parts) appendUtf16le(page, part);
-    appendUtf16le(page, u"\r\n");
+  const auto put = [&](std::u16string_view part) {
+    appendUtf16le(page, part);
     if (page.size() >= (1 << 20)) {
       file.write(page);
       page.clear();
     }
+  };
+  const auto line = [&](std::initializer_list<std::u16string_view> parts) {
+    for (const std::u16string_view part : parts) put(part);
+    put(u"\r\n");
   };
   line({u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
         u"\"http://www.w3.org/TR/html4/loose.dtd\">"});
@@ -223,6 +256,33 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   line({u"<p class=\"basebun_name\">■元の文章：</p>"});
   line({u"<p class=\"basebun\"><span class=\"ko2\">", escaped(StepText(0)), u"</span></p>"});
   line({u"<hr>"});
+  // Word by word, before the steps: which word is read differently, and by
+  // which rules. A text with no word (before any conversion) has no table.
+  bool table = false;
+  ForEachLastWordEntry(pron, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
+    if (!table) {
+      line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
+      line({u"<table class=\"words\">"});
+      line({u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"});
+      table = true;
+    }
+    // One row: the word as typed, its reading, its kana, its changes; each
+    // cell is made and written in turn, so that the row of a long word is
+    // not held whole.
+    put(u"<tr><td class=\"ko2\">");
+    put(escaped(e.word));
+    put(u"</td><td class=\"ko\">");
+    put(wordReading(e, written));
+    put(u"</td><td class=\"jp\">");
+    put(escaped(e.kana));
+    put(u"</td><td class=\"changes\">");
+    put(wordChanges(e));
+    line({u"</td></tr>"});
+  });
+  if (table) {
+    line({u"</table>"});
+    line({u"<hr>"});
+  }
   for (int i = 1; i <= 41; ++i) {
     if (!StepFlg[i]) continue;
     line({u"<p class=\"process_name\">・", escaped(StepName[i]), u": ---><a href=", GetLinkDest(i),

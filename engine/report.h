@@ -34,4 +34,8 @@ std::u16string getRefNumUsei(const std::u16string& s1, const std::u16string& Use
 // The help page and anchor of step slot n, in double quotes, for an href.
 std::u16string GetLinkDest(int n);
 
+// The same without quotes and without the asset folder: "nouonka.html#rule35",
+// the help link of a word entry's change.
+std::u16string HelpLink(int n);
+
 }  // namespace sorimal

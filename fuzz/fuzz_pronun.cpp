@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "notation.h"
 #include "rule_tables.h"
+#include "words.h"
 
 using namespace sorimal;
 
@@ -56,6 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetPronun(opts & 32, text, mid, sorih, ipa, kana);
   } catch (const TextTooLongError&) {
     // The growth guard is a clean stop, not a fault.
+    return 0;
   }
+  // The word entries hold the words of the text in order, whatever the lists
+  // did to it, and one mark per unit of each reading.
+  const auto isSpace = [](char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000' || c == u'\u00A0';
+  };
+  std::u16string typed, entries;
+  for (const char16_t c : text)
+    if (!isSpace(c)) typed += c;
+  ForEachLastWordEntry(ipa, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
+    if (written.size() != e.reading.size()) __builtin_trap();
+    for (const char16_t c : e.word)
+      if (!isSpace(c)) entries += c;
+  });
+  if (entries != typed) __builtin_trap();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The sound-change report: highlighting, help links, the page file itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -187,6 +188,14 @@ TEST_F(ReportTest, WritesTheWholePage) {
       u"<p class=\"basebun_name\">■元の文章：</p>",
       u"<p class=\"basebun\"><span class=\"ko2\">국물</span></p>",
       u"<hr>",
+      u"<p class=\"words_name\">■単語ごとの読み：</p>",
+      u"<table class=\"words\">",
+      u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>",
+      u"<tr><td class=\"ko2\">국물</td><td class=\"ko\">" + R + u"궁" + E +
+          u"물</td><td class=\"jp\">クンムㇽ</td><td class=\"changes\"><a href=\"bionka.html#rule38\" "
+          u"target=\"_blank\">メインの鼻音化\u3000[k][t][p]音の終声\uFF0Bㄴ、ㅁ初声</a></td></tr>",
+      u"</table>",
+      u"<hr>",
       u"<p class=\"process_name\">・メインの鼻音化\u3000[k][t][p]音の終声\uFF0Bㄴ、ㅁ初声: ---><a "
       u"href=\"bionka.html#rule38\" target=\"_blank\">参照</a></p>",
       u"<p class=\"process\">" + R + u"궁" + E + u"물</p>",
@@ -305,8 +314,11 @@ TEST_F(ReportTest, WritesTheVoicingStepOnce) {
     StepStr[41] = getRefNumUsei(c.reading, c.usei);
     MakeWorkFile(u"", u"");
     const auto lines = Lines(ReadPage(WorkHTMLFile));
-    ASSERT_EQ(lines.size(), 27u);
-    EXPECT_EQ(U8(lines[16]), U8(u"<p class=\"process\">" + c.expected + u"</p>")) << U8(c.reading);
+    const auto title = std::find_if(lines.begin(), lines.end(), [](const std::u16string& l) {
+      return l.starts_with(u"<p class=\"process_name\">・有声音化");
+    });
+    ASSERT_TRUE(title != lines.end() && title + 1 != lines.end()) << U8(c.reading);
+    EXPECT_EQ(U8(title[1]), U8(u"<p class=\"process\">" + c.expected + u"</p>")) << U8(c.reading);
   }
 }
 
@@ -314,7 +326,8 @@ TEST_F(ReportTest, KeepsLineBreaksOfATextInsideItsLine) {
   FillTrace(u"가\n나", 38, u"가\n다");
   MakeWorkFile(u"", u"");
   const auto lines = Lines(ReadPage(WorkHTMLFile));
-  EXPECT_EQ(lines.size(), 29u);
+  // The page of one step, and the table of the two words (five lines and a row each).
+  EXPECT_EQ(lines.size(), 29u + 5 + 2);
   EXPECT_EQ(U8(lines[13]), U8(u"<p class=\"basebun\"><span class=\"ko2\">가\n나</span></p>"));
 }
 
@@ -386,6 +399,59 @@ TEST_F(ReportTest, ReportsAConversion) {
   EXPECT_NE(page.find(u"<p class=\"process\">" + R + u"궁" + E + u"물</p>"), std::u16string::npos);
   EXPECT_NE(page.find(u"<p class=\"result\">궁물</p>"), std::u16string::npos);
   EXPECT_NE(page.find(u"<span class=\"ipa\">" + ipa + u"</span>"), std::u16string::npos);
+}
+
+// The table of words on real sentences, read with the shipped lists: one row
+// per entry, the reading's changed syllables in red, the kana, and each
+// change a link to its help page like the steps' links; a word nothing
+// changed says so; < and & of the input are escaped in the table too.
+TEST_F(ReportTest, TableOfWordsBeforeTheSteps) {
+  test::UseTableFolder(fs::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  const auto link = [](int slot) {
+    return u"<a href=" + GetLinkDest(slot) + u" target=\"_blank\">" + StepSlots()[slot].title + u"</a>";
+  };
+  const std::u16string none = u"<span class=\"nochange\">変化なし</span>";
+  const struct {
+    std::u16string in;
+    std::vector<std::u16string> rows;
+  } cases[] = {
+      {u"할 수 있다. 안녕",
+       {u"<tr><td class=\"ko2\">할 수</td><td class=\"ko\">할" + R + u"쑤" + E +
+            u"</td><td class=\"jp\">ハㇽッス</td><td class=\"changes\">" + link(3) + u"</td></tr>",
+        u"<tr><td class=\"ko2\">있다.</td><td class=\"ko\">" + R + u"읻따" + E +
+            u".</td><td class=\"jp\">イッタ.</td><td class=\"changes\">" + link(35) + u"</td></tr>",
+        u"<tr><td class=\"ko2\">안녕</td><td class=\"ko\">안녕</td><td class=\"jp\">アンニョン</td><td "
+        u"class=\"changes\">" +
+            none + u"</td></tr>"}},
+      {u"a<b & 국물이",
+       {u"<tr><td class=\"ko2\">a&lt;b</td><td class=\"ko\">a&lt;b</td><td class=\"jp\">a&lt;b</td><td "
+        u"class=\"changes\">" +
+            none + u"</td></tr>",
+        u"<tr><td class=\"ko2\">&amp;</td><td class=\"ko\">&amp;</td><td class=\"jp\">&amp;</td><td "
+        u"class=\"changes\">" +
+            none + u"</td></tr>",
+        u"<tr><td class=\"ko2\">국물이</td><td class=\"ko\">" + R + u"궁무리" + E +
+            u"</td><td class=\"jp\">クンムリ</td><td class=\"changes\">" + link(23) + u"<br>" + link(38) +
+            u"</td></tr>"}},
+  };
+  for (const auto& c : cases) {
+    std::u16string mid, sorih, ipa, kana;
+    GetPronun(true, c.in, mid, sorih, ipa, kana);
+    MakeWorkFile(ipa, kana);
+    const auto lines = Lines(ReadPage(WorkHTMLFile));
+    const auto first = std::find(lines.begin(), lines.end(), u"<p class=\"words_name\">■単語ごとの読み：</p>");
+    ASSERT_TRUE(first != lines.end()) << U8(c.in);
+    const size_t at = size_t(first - lines.begin());
+    ASSERT_GE(lines.size(), at + 5 + c.rows.size());
+    // After the text as typed, before the first step.
+    EXPECT_EQ(U8(lines[at - 1]), "<hr>");
+    EXPECT_EQ(U8(lines[at + 1]), "<table class=\"words\">");
+    EXPECT_EQ(U8(lines[at + 2]), U8(u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"));
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(U8(lines[at + 3 + i]), U8(c.rows[i])) << U8(c.in);
+    EXPECT_EQ(U8(lines[at + 3 + c.rows.size()]), "</table>");
+    EXPECT_EQ(U8(lines[at + 4 + c.rows.size()]), "<hr>");
+    EXPECT_TRUE(lines[at + 5 + c.rows.size()].starts_with(u"<p class=\"process_name\">")) << U8(c.in);
+  }
 }
 
 // sorimal-cli --report writes the page of the last conversion of the run.
