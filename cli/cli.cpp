@@ -347,6 +347,16 @@ class StepView {
     const int slot = k == kVoicingSlot ? kReadingSlot : k;
     return r_ ? RecordText(r_->steps, slot) : StepText(slot);
   }
+  // The word entries: an Engine's result holds them; a conversion on the
+  // globals gives them one at a time from its trace, so that a long line's
+  // entries are written as they come instead of being held at once.
+  template <class F>
+  void words(const Result& r, F&& f) const {
+    if (r_)
+      for (const WordEntry& w : r_->words) f(w);
+    else
+      ForEachLastWordEntry(r.ipa, r.kana, [&](const WordEntry& w, const std::vector<bool>&) { f(w); });
+  }
   template <class F>
   void voiced(F&& f) const {
     if (r_)
@@ -374,9 +384,10 @@ void writeJson(Output& out, const Converted& row, const StepView& steps) {
   // The learner's view: each word of the input with its reading and the
   // sound changes that touched it, each with its help page.
   out.put(",\"words\":[");
-  for (size_t i = 0; i < r.words.size(); ++i) {
-    const WordEntry& w = r.words[i];
-    out.put(i ? ",{\"word\":" : "{\"word\":");
+  bool first = true;
+  const auto word = [&](const WordEntry& w) {
+    out.put(first ? "{\"word\":" : ",{\"word\":");
+    first = false;
     out.field(Format::kJson, w.word);
     out.put(",\"reading\":");
     out.field(Format::kJson, w.reading);
@@ -393,7 +404,8 @@ void writeJson(Output& out, const Converted& row, const StepView& steps) {
       out.put('}');
     }
     out.put("]}");
-  }
+  };
+  steps.words(r, word);
   out.put("],\"steps\":[");
   for (int k = 0; k < kStepCount; ++k) {
     out.put(k ? ",{\"slot\":" : "{\"slot\":");
@@ -458,27 +470,6 @@ void writeResult(Output& out, const Args& o, const Converted& row, const StepVie
   out.endRow();
 }
 
-// The word entries of the last conversion on the globals. The step texts
-// are lent to the records for the call and given back, not copied: a long
-// line's words then take no more memory than the entries themselves.
-std::vector<WordEntry> lastWords(const std::u16string& ipa, const std::u16string& kana) {
-  struct Lent {
-    std::vector<StepRecord> steps = std::vector<StepRecord>(kStepCount);
-    ~Lent() {
-      for (int k = 0; k < kStepCount; ++k) steps[k].text.swap(StepStr[k]);
-    }
-  } lent;
-  for (int k = 0; k < kStepCount; ++k) {
-    StepRecord& r = lent.steps[k];
-    r.title = StepName[k];
-    r.changed = StepFlg[k];
-    // A slot that shows the text of the slot before it holds none itself.
-    r.asBefore = k && StepAsBefore[k];
-    r.text.swap(StepStr[k]);
-  }
-  return MakeWordEntries(lent.steps, ipa, kana);
-}
-
 // A conversion on the driver's globals, which also keep its steps. The result
 // is written into row.out, whose buffers are reused from line to line;
 // row.input holds the text.
@@ -488,7 +479,6 @@ const Converted& convert(const Args& o, Converted& row) {
   GetPronun(GenBunFlg, row.input, r.mid, r.reading, r.ipa, r.kana);
   // The mid text is shown only by --json and --field mid.
   if (o.json || o.field == "mid") r.mid = VsRestore(r.mid);
-  if (o.json) r.words = lastWords(r.ipa, r.kana);
   if (!o.report.empty()) {
     GloSorih = r.reading;
     GloIpa = r.ipa;
