@@ -381,14 +381,12 @@ void LearnTest::changesLinkToTheirHelpPages() {
 
 // One sentence word by word: a word nothing changed says so, the sentence
 // mark stays with its word, the liaison and nasalization show in the words
-// they changed. Needs the engine's split into words; its first form gives
-// one entry for the whole text.
+// they changed.
 void LearnTest::wordRowsOfASentence() {
   Sandbox box;
   Window win;
   win.input()->setText(QStringLiteral("나는 국물을 먹었습니다."));
   win.w->Convert();
-  if (lastEntries().size() == 1) QSKIP("the engine does not split the text into words yet");
   const struct {
     QString word, reading, kana;
     bool changed;

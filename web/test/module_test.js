@@ -158,8 +158,7 @@ test('the words of a conversion put together give the whole text', () => {
     [{ word: '맛있어요', reading: r.reading, kana: r.kana, ipa: r.ipa }]);
 });
 
-test('each word lists the sound changes that touched it, with their help pages',
-  { todo: 'the engine gives one entry for the whole text until it splits it by words' }, () => {
+test('each word lists the sound changes that touched it, with their help pages', () => {
     engine.setOptions(START);
     const [gukmul, ai] = engine.convert('국물 아이').words;
     assert.equal(gukmul.word, '국물');

@@ -357,8 +357,7 @@ test('each conversion shows its words in the table and with their kana as ruby',
   }
 });
 
-test('each word has its row, its changes linking to their help pages',
-  { todo: 'the engine gives one entry for the whole text until it splits it by words' }, async () => {
+test('each word has its row, its changes linking to their help pages', async () => {
     const { page, ctx } = await open(`?text=${encodeURIComponent('국물 아이')}`);
     const { rows, ruby } = await wordsShown(page);
     assert.deepEqual(rows.map((r) => [r.word, r.reading, r.red]), [['국물', '궁물', ['궁']], ['아이', '아이', []]]);
