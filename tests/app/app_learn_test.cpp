@@ -104,6 +104,7 @@ class LearnTest : public QObject {
   void changesLinkToTheirHelpPages();
   void wordRowsOfASentence();
   void wordPageKeptBetweenRuns();
+  void screenshot();
 };
 
 // The reading Hangul by default (the voice says what the program shows),
@@ -415,6 +416,23 @@ void LearnTest::wordPageKeptBetweenRuns() {
   InitEngine();
   Window next;
   QCOMPARE(next.pages()->currentIndex(), 2);
+}
+
+// With SORIMAL_SHOTS set, a picture of the 単語ごと page of a sentence.
+void LearnTest::screenshot() {
+  const QByteArray shots = qgetenv("SORIMAL_SHOTS");
+  if (shots.isEmpty()) QSKIP("SORIMAL_SHOTS not set");
+  Sandbox box;
+  Window win;
+  win.w->resize(900, 640);
+  win.input()->setText(QStringLiteral("꽃 위에 할 일이 많아요. 국물이 맛있다! (3개)"));
+  win.w->Convert();
+  win.pages()->setCurrentIndex(2);
+  QTest::qWait(50);
+  QDir().mkpath(QString::fromLocal8Bit(shots));
+  const QString file = QDir(QString::fromLocal8Bit(shots)).filePath("app-words.png");
+  QVERIFY(win.w->grab().save(file));
+  qInfo("screenshot: %s", qPrintable(file));
 }
 
 QTEST_MAIN(LearnTest)
