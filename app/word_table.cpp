@@ -1,5 +1,7 @@
 #include "word_table.h"
 
+#include <QLocale>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -76,10 +78,24 @@ QString WordTable::changesText(const WordEntry& entry) {
 }
 
 void WordTable::setEntries(std::vector<WordEntry> entries) {
+  // A row holds two widgets: a text of many thousand words (a whole book
+  // pasted into the one-line box) would take the window minutes to lay out,
+  // so only the first words are shown, and a last row says so.
+  const bool cut = entries.size() > kMaxShownWords;
+  if (cut) entries.resize(kMaxShownWords);
   entries_ = std::move(entries);
   clearContents();
-  setRowCount(int(entries_.size()));
-  for (int r = 0; r < rowCount(); ++r) {
+  clearSpans();
+  setRowCount(int(entries_.size()) + (cut ? 1 : 0));
+  if (cut) {
+    const int last = int(entries_.size());
+    setItem(last, kWord,
+            textItem(QStringLiteral("…（長い文のため、最初の%1語だけを表示しています）")
+                         .arg(QLocale(QLocale::Japanese).toString(qulonglong(kMaxShownWords))),
+                     font()));
+    setSpan(last, 0, 1, columnCount());
+  }
+  for (int r = 0; r < int(entries_.size()); ++r) {
     const WordEntry& e = entries_[size_t(r)];
     setItem(r, kWord, textItem(toQ(e.word), korean_));
     QTableWidgetItem* reading = textItem(toQ(e.reading), korean_);
@@ -147,6 +163,7 @@ QString WordTable::selectedRowsText() const {
   std::sort(rows.begin(), rows.end());
   QStringList lines;
   for (int r : rows) {
+    if (size_t(r) >= entries_.size()) continue;  // the row that says the words were cut
     const WordEntry& e = entries_[size_t(r)];
     lines << QStringList{cell(toQ(e.word)), cell(toQ(e.reading)), cell(toQ(e.kana)), cell(changesText(e))}.join(
         QLatin1Char('\t'));

@@ -22,6 +22,8 @@ class WordTable : public QTableWidget {
   Q_OBJECT
 
  public:
+  // The most words the table shows.
+  static constexpr size_t kMaxShownWords = 2000;
   enum Column { kWord, kReading, kKana, kChanges, kSpeak, kColumns };
 
   explicit WordTable(QWidget* parent = nullptr);

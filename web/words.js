@@ -12,6 +12,12 @@
   // with the square of the length.
   const MAX_TABLE_CELLS = 250000;
 
+  // The most words the table and the ruby line show: a whole book pasted into
+  // the one-line box would otherwise make the page lay out a row per word
+  // and freeze; the results above still hold all of it.
+  const MAX_WORDS = 2000;
+  const cutNote = `…（長い文のため、最初の${MAX_WORDS.toLocaleString('ja-JP')}語だけを表示しています）`;
+
   // The reading cut into runs that are as written and runs that a sound
   // change made: the reading's characters outside a longest common
   // subsequence with the word. 맛있어요 → 마시써요 marks 마시써 and keeps 요;
@@ -98,7 +104,8 @@
   // Fills the table (its tbody) with one row per entry. onSpeak(entry) for
   // the row's speak button. An empty list hides the table.
   function renderTable(table, words, onSpeak) {
-    const rows = (words ?? []).map((entry) => {
+    const all = words ?? [];
+    const rows = all.slice(0, MAX_WORDS).map((entry) => {
       const tr = node('tr');
       const speak = node('button', '▶', { type: 'button', className: 'speak' });
       speak.setAttribute('aria-label', `${entry.word} を読み上げ`);
@@ -116,23 +123,32 @@
       );
       return tr;
     });
-    table.tBodies[0].replaceChildren(...rows);
+    if (all.length > MAX_WORDS) {
+      const note = node('td', cutNote, { className: 'cut-note', colSpan: 5 });
+      rows.push(node('tr'));
+      rows[rows.length - 1].append(note);
+    }
+    const body = table.tBodies[0];
+    body.replaceChildren();
+    body.append(...rows);
     table.hidden = rows.length === 0;
   }
 
   // The words as written with their kana above them, a space between words.
   function renderRuby(container, words) {
+    const all = words ?? [];
     const out = [];
-    for (const entry of words ?? []) {
+    for (const entry of all.slice(0, MAX_WORDS)) {
       if (out.length) out.push(document.createTextNode(' '));
       const ruby = node('ruby', entry.word);
       ruby.append(node('rt', entry.kana, { lang: 'ja' }));
       out.push(ruby);
     }
+    if (all.length > MAX_WORDS) out.push(document.createTextNode(` ${cutNote}`));
     container.replaceChildren(...out);
   }
 
-  const api = { changedParts, helpHref, renderTable, renderRuby };
+  const api = { changedParts, helpHref, renderTable, renderRuby, MAX_WORDS };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.SorimalWords = api;
 })(typeof self !== 'undefined' ? self : this);

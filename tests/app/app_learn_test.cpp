@@ -346,6 +346,16 @@ void LearnTest::wordTableCopiesRows() {
   QTest::keySequence(t, QKeySequence::Copy);
   QCOMPARE(QApplication::clipboard()->text(),
            QStringLiteral("a b\t궁물\tクンムㇽ\t%1\n").arg(WordTable::noChangeText()));
+
+  // A text of thousands of words shows the first ones and a last row that
+  // says so; a copy of every row copies the words shown.
+  std::vector<WordEntry> many(WordTable::kMaxShownWords + 500, WordEntry{u"국물", u"궁물", u"クンムㇽ", u"kuŋmul", {}});
+  t->setEntries(many);
+  QCOMPARE(t->rowCount(), int(WordTable::kMaxShownWords) + 1);
+  QCOMPARE(t->item(t->rowCount() - 1, 0)->text(), QStringLiteral("…（長い文のため、最初の2,000語だけを表示しています）"));
+  t->selectAll();
+  QTest::keySequence(t, QKeySequence::Copy);
+  QCOMPARE(QApplication::clipboard()->text().count('\n'), qsizetype(WordTable::kMaxShownWords));
 }
 
 void LearnTest::changesLinkToTheirHelpPages() {

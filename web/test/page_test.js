@@ -358,15 +358,28 @@ test('each conversion shows its words in the table and with their kana as ruby',
 });
 
 test('each word has its row, its changes linking to their help pages', async () => {
-    const { page, ctx } = await open(`?text=${encodeURIComponent('국물 아이')}`);
-    const { rows, ruby } = await wordsShown(page);
-    assert.deepEqual(rows.map((r) => [r.word, r.reading, r.red]), [['국물', '궁물', ['궁']], ['아이', '아이', []]]);
-    const nasal = rows[0].changes.find((c) => c.title.startsWith('メインの鼻音化'));
-    assert.match(nasal?.href ?? '', /^Sys\/(.*\/)?bionka\.html#rule38$/, JSON.stringify(rows[0].changes));
-    assert.equal(rows[1].unchanged, true);
-    assert.deepEqual(ruby.map((n) => n.word ?? n.text), ['국물', ' ', '아이']);
-    await ctx.close();
-  });
+  const { page, ctx } = await open(`?text=${encodeURIComponent('국물 아이')}`);
+  const { rows, ruby } = await wordsShown(page);
+  assert.deepEqual(rows.map((r) => [r.word, r.reading, r.red]), [['국물', '궁물', ['궁']], ['아이', '아이', []]]);
+  const nasal = rows[0].changes.find((c) => c.title.startsWith('メインの鼻音化'));
+  assert.match(nasal?.href ?? '', /^Sys\/(.*\/)?bionka\.html#rule38$/, JSON.stringify(rows[0].changes));
+  assert.equal(rows[1].unchanged, true);
+  assert.deepEqual(ruby.map((n) => n.word ?? n.text), ['국물', ' ', '아이']);
+
+  // A text of thousands of words shows its first words and says so, instead
+  // of laying out a row for each.
+  await page.fill('#input', Array(2500).fill('국물').join(' '));
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#words tbody tr').length > 2);
+  const shown = await page.evaluate(() => ({
+    rows: document.querySelectorAll('#words tbody tr').length,
+    note: document.querySelector('#words tbody tr:last-child').textContent,
+    ruby: document.querySelectorAll('#ruby ruby').length,
+    reading: document.querySelector('#reading').textContent.split(' ').length,
+  }));
+  assert.deepEqual(shown, { rows: 2001, note: '…（長い文のため、最初の2,000語だけを表示しています）', ruby: 2000, reading: 2500 });
+  await ctx.close();
+});
 
 // A stand-in for the browser's speech synthesis, put in before the page's
 // scripts run: it records what it is asked to say, and its voices arrive a
