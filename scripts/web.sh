@@ -32,7 +32,8 @@ install_debian() {
   fi
 }
 
-build() {
+# The page's files and the module.
+build_site() {
   install_debian emscripten cmake ninja-build python3
   command -v node >/dev/null || install_debian nodejs
   emcmake cmake -S web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -41,9 +42,13 @@ build() {
   mkdir -p "$site/Sys"
   cp web/index.html web/style.css web/app.js web/engine.js "$out/cmake/sorimal.js" "$out/cmake/sorimal.wasm" "$site/"
   cp data/Sys/* "$site/Sys/"
+  echo "Site: $site"
+}
+
+build() {
+  build_site
   app_files
   npm_package
-  echo "Site: $site"
   echo "npm package: $out/npm"
 }
 

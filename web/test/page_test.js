@@ -1,8 +1,10 @@
 // The page in Debian's headless Chromium, driven by playwright-core: a link
 // with ?text=, typed input and its keys, the report with its help links, the
 // options kept in the browser, word-list files good and bad, the
-// several-line page and a phone-width screen. With SORIMAL_SHOTS=DIR set it
-// also saves screenshots there.
+// several-line page and a phone-width screen; the page as an app (its
+// manifest, offline use through the service worker, opening index.html from
+// the disk), the report of a 1 MB text and the npm package in the browser.
+// With SORIMAL_SHOTS=DIR set it also saves screenshots there.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
