@@ -26,6 +26,8 @@ class QWidget;
 
 namespace sorimal {
 
+class StudySheet;
+
 // Where to put a window of the given size: the saved left and top edges
 // (values of 0 or less mean none saved and centre that axis on the primary
 // screen); a place from which the top of the window would not be visible on
@@ -57,6 +59,10 @@ class UMainFrm : public QMainWindow {
   void OpenTranslator();
   void ShowInfo();
   void ShowOptions();
+  // After an option changed: converts again what each page shows, as it was
+  // converted (変換 or 変換2), and writes a report already written anew, so
+  // that nothing on screen is from the options before.
+  void ConvertAgain();
 
   // Window font size in pixels; the kana fields are this + slider + 2.
   static constexpr int kFontPixels = 15;
@@ -72,7 +78,7 @@ class UMainFrm : public QMainWindow {
   void buildControls();
   void setFonts();
   void placeWindow();
-  bool runPronun(bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa, QString& kana);
+  bool runPronun(int page, bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa, QString& kana);
   void showResults(const QString& sorih, const QString& ipa, const QString& kana);
   void inputChanged();
   void updateResultLook(QWidget* field, bool hasText);
@@ -91,7 +97,15 @@ class UMainFrm : public QMainWindow {
     std::u16string ipa, kana;
     bool standard, strong;
   };
-  std::optional<Conversion> lastGood_;
+  // Per page (0 one line, 1 several lines): F10 reports the page shown.
+  std::array<std::optional<Conversion>, 2> lastGood_;
+  int shownPage() const;
+  bool writeReport(int page);
+  // What the one-line page shows: nothing, a 変換 or a 変換2 (the
+  // user's own spacing); and whether the sheet holds a conversion.
+  enum class SingleShows { Nothing, Convert, Convert2 } singleShows_ = SingleShows::Nothing;
+  bool sheetShows_ = false;
+  std::optional<int> reportPage_;  // the page of the report last written
 
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
       *SpeedButton7;
@@ -102,7 +116,8 @@ class UMainFrm : public QMainWindow {
   QLineEdit *LabeledEdit1, *LabeledEdit2;
   QTextEdit *LabeledEdit3, *LabeledEdit4;  // one-line results that wrap rather than run out of sight
   QPushButton *Button1, *Button2, *Button3, *Button7;
-  QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
+  QPlainTextEdit *Memo1, *Memo4;
+  StudySheet* Sheet;  // the several-lines page's results, one row per input line
   bool shownOnce_ = false;
   QList<QWidget*> tabOrder_;  // every control Tab reaches, in visual order
 };

@@ -58,7 +58,8 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
     check->setObjectName(QLatin1String(o.name));
     check->setChecked(*o.flag);
     bool* flag = o.flag;
-    // The next conversion uses the option; nothing shown is redone.
+    // In force at once; once the dialog closes the window converts again
+    // what it shows.
     connect(check, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
     inner->addWidget(check);
     *o.check = check;

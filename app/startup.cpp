@@ -28,6 +28,7 @@ int MainLeft = -1, MainTop = -1, MainWidth = -1;
 int MainHeight = -1;
 bool MainMaxFlg = false;
 bool NoWriteFlg = false;
+QString TsvFolder;
 
 namespace {
 
@@ -71,6 +72,7 @@ void InitWindowVars() {
   MainHeight = -1;
   MainMaxFlg = false;
   NoWriteFlg = false;
+  TsvFolder.clear();
 }
 
 namespace {

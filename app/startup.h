@@ -33,6 +33,7 @@ extern int MainLeft, MainTop, MainWidth;  // -1: nothing saved
 extern int MainHeight;      // -1: nothing saved
 extern bool MainMaxFlg;     // the window was closed maximised (the four above are its normal place)
 extern bool NoWriteFlg;     // true after a reset: the settings are not written at exit
+extern QString TsvFolder;   // the folder of the last study sheet saved; empty: none yet
 
 // Works out the folders from APPDATA and PROGRAMFILES (or the platform's own
 // places when they are not set) and creates the two user folders; a folder

@@ -52,6 +52,10 @@ Sandbox::Sandbox() {
     opened << url;
     return openWorks;
   };
+  p.saveFileName = [this](QWidget*, const QString&, const QString& start, const QString&) {
+    saveOffers << start;
+    return saveAs;
+  };
   sorimal::SetFolderVars();
 }
 

@@ -38,6 +38,10 @@ class Sandbox {
   QList<QUrl> opened;
   bool answer = false;  // the user's answer to a confirmation
   bool openWorks = true;  // whether a browser could be started
+  // The save dialog: the paths it offered, and the user's choice (empty:
+  // cancelled).
+  QStringList saveOffers;
+  QString saveAs;
 
  private:
   QTemporaryDir appData_, programFiles_;
