@@ -365,27 +365,35 @@ test('index.html opened from the disk converts, with the module from its script 
 
 test('the report of a 1 MB text opens at once and fills each step as it comes into view', async (t) => {
   const { page, ctx, errors } = await open();
-  const corpus = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8').replace(/\s*\n/g, ' ');
+  // On the several-line page: the one-line page shows a text as one word
+  // with its kana over it, which a browser does not lay out at this size.
+  const corpus = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8');
+  await page.click('#tab-multi');
   await page.evaluate((c) => {
     let s = '';
     while (s.length < 1e6) s += c;
-    document.getElementById('input').value = s.slice(0, 1e6);
+    document.getElementById('input-lines').value = s.slice(0, 1e6);
   }, corpus);
-  await page.focus('#input');
+  await page.focus('#input-lines');
   await page.keyboard.press('F5');
-  await page.waitForFunction(() => document.getElementById('reading').textContent.length > 900000, null, { timeout: 60000 });
+  await page.waitForFunction(() => document.querySelectorAll('#sheet tbody tr').length > 10000, null, { timeout: 60000 });
   // From the key to the frame that shows the text of the first step.
-  const ms = await page.evaluate(
-    () =>
-      new Promise((done) => {
-        const started = performance.now();
-        document.dispatchEvent(new KeyboardEvent('keydown', { key: 'F10', bubbles: true }));
-        const shown = () => document.querySelector('#report p.process')?.dataset.filled === 'true';
-        const frame = () => requestAnimationFrame(() => (shown() ? requestAnimationFrame(() => done(performance.now() - started)) : frame()));
-        frame();
-      }),
-  );
-  t.diagnostic(`report of 1,000,000 characters shown after ${ms.toFixed(0)} ms`);
+  const opening = () =>
+    page.evaluate(
+      () =>
+        new Promise((done) => {
+          const started = performance.now();
+          document.dispatchEvent(new KeyboardEvent('keydown', { key: 'F10', bubbles: true }));
+          const built = performance.now() - started;
+          const shown = () => document.querySelector('#report p.process')?.dataset.filled === 'true';
+          const frame = () =>
+            requestAnimationFrame(() => (shown() ? requestAnimationFrame(() => done([built, performance.now() - started])) : frame()));
+          frame();
+        }),
+    );
+  const [built, ms] = await opening();
+  t.diagnostic(`report of 1,000,000 characters: built in ${built.toFixed(0)} ms, shown after ${ms.toFixed(0)} ms ` +
+    'with the sheet of its lines on the page');
   const state = () =>
     page.locator('#report p[data-part]').evaluateAll((ps) => ps.map((p) => p.dataset.filled === 'true'));
   const first = await state();
@@ -398,6 +406,11 @@ test('the report of a 1 MB text opens at once and fills each step as it comes in
   await page.waitForFunction(() => [...document.querySelectorAll('#report p[data-part]')].at(-1).dataset.filled === 'true');
   const voiced = await page.locator('#report .process').last().evaluate((p) => p.querySelectorAll('.red').length);
   assert.ok(voiced > 1000, `${voiced} voiced marks in the last step`);
+  // The same report with the sheet emptied (F2): the time of the report alone.
+  await page.click('#btn-report-close');
+  await page.keyboard.press('F2');
+  const [, alone] = await opening();
+  t.diagnostic(`the same report with the sheet empty: shown after ${alone.toFixed(0)} ms`);
   assert.deepEqual(errors, []);
   await ctx.close();
 });
