@@ -38,8 +38,11 @@
 #include "report.h"
 #include "rule_tables.h"
 #include "settings.h"
+#include "speech.h"
 #include "startup.h"
 #include "study_sheet.h"
+#include "word_table.h"
+#include "words.h"
 
 namespace sorimal {
 namespace {
@@ -181,6 +184,8 @@ UMainFrm::UMainFrm(QWidget* parent) : QMainWindow(parent) {
   InitVars();
   InstallIfNewVersion();
   ReadRngFile();
+  speaker_ = SpeakerFactory()().release();
+  speaker_->setParent(this);
   buildControls();
   setWindowTitle(QStringLiteral("Sorimal"));
   placeWindow();
@@ -321,7 +326,9 @@ void UMainFrm::buildControls() {
   g->addWidget(captionFor(QStringLiteral("韓国語の原文（貼り付け後、エンターキーで変換されます。F5キーでも同じ）"),
                           LabeledEdit1),
                row++, 0, 1, 2);
-  g->addWidget(LabeledEdit1, row++, 0, 1, 2);
+  SpeakButton1 = button("SpeakButton1", QStringLiteral("読み上げ"));
+  g->addWidget(LabeledEdit1, row, 0);
+  g->addWidget(SpeakButton1, row++, 1);
   g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("分かち書き調整（一気に読む部分はスペースを省き、変換2ボタンを押して下さい）"),
                           LabeledEdit2),
@@ -359,10 +366,30 @@ void UMainFrm::buildControls() {
   Memo1 = memo("Memo1", QStringLiteral("ハングル文"));
   Sheet = new StudySheet;
   Sheet->setObjectName(QStringLiteral("StudySheet"));
-  v->addWidget(Memo1, 2);
+  SpeakButton2 = new QPushButton(QStringLiteral("読み上げ"));
+  SpeakButton2->setObjectName(QStringLiteral("SpeakButton2"));
+  SpeakButton2->setAutoDefault(false);
+  auto* input = new QHBoxLayout;
+  input->addWidget(Memo1, 1);
+  input->addWidget(SpeakButton2, 0, Qt::AlignTop);
+  v->addLayout(input, 2);
   v->addWidget(Sheet, 5);
   PageControl1->addTab(multi, QStringLiteral("複数行"));
   new QShortcut(QKeySequence::Save, multi, [this] { Sheet->save(); }, Qt::WidgetWithChildrenShortcut);
+
+  // Page "単語ごと": the one-line input word by word.
+  auto* words = new QWidget;
+  auto* w = new QVBoxLayout(words);
+  w->setContentsMargins(10, 8, 10, 10);
+  w->setSpacing(6);
+  WordTable1 = new WordTable;
+  QLabel* wordsCaption = captionFor(QStringLiteral("１行の原文を単語ごとに表示します（発音変化をクリックすると説明のページが開きます。"
+                                                   "行を選んでCtrl+Cでコピーできます）"),
+                                    WordTable1);
+  wordsCaption->setWordWrap(true);
+  w->addWidget(wordsCaption);
+  w->addWidget(WordTable1, 1);
+  PageControl1->addTab(words, QStringLiteral("単語ごと"));
 
   setCentralWidget(central);
   // Tab moves through the window as it reads: the tool bar, the page tabs,
@@ -370,10 +397,11 @@ void UMainFrm::buildControls() {
   // several-line fields pass Tab on rather than typing a tab.
   for (QPlainTextEdit* m : {Memo4, Memo1}) m->setTabChangesFocus(true);
   tabOrder_ = {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3, TrackBar1,    SpeedButton7,
-               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, LabeledEdit2,
-               Button7,      Memo4,        Button1,      LabeledEdit3, Button2,      LabeledEdit4,
-               Button3,      Memo1};
+               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, SpeakButton1,
+               LabeledEdit2, Button7,      Memo4,        Button1,      LabeledEdit3, Button2,
+               LabeledEdit4, Button3,      Memo1,        SpeakButton2};
   tabOrder_ += Sheet->focusOrder();
+  tabOrder_ += WordTable1;
 
   // The change actions.
   connect(LabeledEdit1, &QLineEdit::textChanged, this, &UMainFrm::inputChanged);
@@ -401,6 +429,11 @@ void UMainFrm::buildControls() {
   });
   connect(Button2, &QPushButton::clicked, this, [this] { copyField(LabeledEdit3); });
   connect(Button3, &QPushButton::clicked, this, [this] { copyField(LabeledEdit4); });
+  for (QPushButton* b : {SpeakButton1, SpeakButton2}) connect(b, &QPushButton::clicked, this, &UMainFrm::Speak);
+  connect(WordTable1, &WordTable::speakRequested, this, &UMainFrm::speakWord);
+  connect(speaker_, &Speaker::voicesChanged, this, &UMainFrm::updateSpeakButtons);
+  // A voice that fails says so; the results stay as they are.
+  connect(speaker_, &Speaker::failed, this, [this](const QString& why) { AppPrompts().error(this, why); });
 
   // Start state: the options' box, empty fields, fonts, the slider, the page.
   syncStrongBox();
@@ -411,7 +444,8 @@ void UMainFrm::buildControls() {
   inputChanged();
   TrackBar1->setValue(KanaCorrect);
   kanaSliderChanged();
-  PageControl1->setCurrentIndex(FirstPageIndex != 0 ? 1 : 0);
+  updateSpeakButtons();
+  PageControl1->setCurrentIndex(FirstPageIndex == 2 ? 2 : FirstPageIndex != 0 ? 1 : 0);
 }
 
 void UMainFrm::setFonts() {
@@ -419,7 +453,9 @@ void UMainFrm::setFonts() {
     w->setFont(fontOf(koreanFamilies(), kTextPixels));
   LabeledEdit4->setFont(fontOf(ipaFamilies(), kTextPixels));
   Sheet->setFonts(fontOf(koreanFamilies(), kTextPixels), fontOf(ipaFamilies(), kTextPixels));
-  // Memo4 and the sheet's kana get theirs from the kana slider.
+  WordTable1->setFonts(fontOf(koreanFamilies(), kTextPixels), fontOf(kanaFamilies(), kFontPixels + KanaCorrect + 2));
+  // Memo4 and the kana of the sheet and of the word table get theirs from
+  // the kana slider.
 }
 
 void UMainFrm::placeWindow() {
@@ -441,6 +477,8 @@ void UMainFrm::showEvent(QShowEvent* event) {
   if (TrackBar1->value() != 0) kanaSliderChanged();
   if (PageControl1->currentIndex() == 1)
     Memo1->setFocus();
+  else if (PageControl1->currentIndex() == 2)
+    WordTable1->setFocus();
   else
     LabeledEdit1->setFocus();
 }
@@ -549,21 +587,29 @@ void UMainFrm::Convert() {
     // into the sheet's rows at its line breaks.
     const QString input = Memo1->toPlainText();
     if (!runPronun(1, true, input, mid, sorih, ipa, kana)) return;
+    spokenInput_[1] = input;
+    spokenReading_[1] = sorih;
     Sheet->setRows(SheetRowsOf(input, sorih, kana, ipa));
     sheetShows_ = true;
     return;
   }
-  if (!runPronun(0, true, LabeledEdit1->text(), mid, sorih, ipa, kana)) return;
+  const QString input = LabeledEdit1->text();
+  if (!runPronun(0, true, input, mid, sorih, ipa, kana)) return;
+  spokenInput_[0] = input;
+  spokenReading_[0] = sorih;
   LabeledEdit2->setText(toQ(VsRestore(mid.toStdU16String())));
   LabeledEdit2->setCursorPosition(0);
   showResults(sorih, ipa, kana);
+  showWords();
   singleShows_ = SingleShows::Convert;
 }
 
 void UMainFrm::Convert2() {
   QString mid, sorih, ipa, kana;
   if (!runPronun(0, false, LabeledEdit2->text(), mid, sorih, ipa, kana)) return;
+  spokenReading_[0] = sorih;
   showResults(sorih, ipa, kana);
+  showWords();
   singleShows_ = SingleShows::Convert2;
 }
 
@@ -578,6 +624,7 @@ void UMainFrm::ConvertAgain() {
       QString mid, sorih, ipa, kana;
       const QString input = Memo1->toPlainText();
       if (!runPronun(1, true, input, mid, sorih, ipa, kana)) return;
+      spokenReading_[1] = sorih;
       Sheet->setRows(SheetRowsOf(input, sorih, kana, ipa), true);
     } else if (page == 0 && singleShows_ != SingleShows::Nothing) {
       const bool second = singleShows_ == SingleShows::Convert2;
@@ -588,11 +635,68 @@ void UMainFrm::ConvertAgain() {
         LabeledEdit2->setText(toQ(VsRestore(mid.toStdU16String())));
         LabeledEdit2->setCursorPosition(0);
       }
+      spokenReading_[0] = sorih;
       showResults(sorih, ipa, kana);
+      showWords();
     }
   }
   // A report open in the browser shows the new options on its next reload.
   if (reportPage_) writeReport(*reportPage_);
+}
+
+// The one-line page's results, word by word: the entries come from the step
+// trace of the conversion just made.
+void UMainFrm::showWords() {
+  WordTable1->setEntries(LastWordEntries(GloIpa, GloKana));
+}
+
+void UMainFrm::Speak() {
+  const int page = PageControl1->currentIndex() == 1 ? 1 : 0;
+  const QString input = page == 1 ? Memo1->toPlainText() : LabeledEdit1->text();
+  if (!speaker_->hasKoreanVoice() || input.trimmed().isEmpty()) return;
+  if (YomiageGenbunFlg) {
+    sayKorean(input);
+    return;
+  }
+  // The reading shown must be that of the input as it stands now.
+  if (spokenInput_[page] != input) {
+    Convert();
+    if (spokenInput_[page] != input) return;  // the conversion failed and said why
+  }
+  sayKorean(spokenReading_[page]);
+}
+
+void UMainFrm::speakWord(int row) {
+  const std::vector<WordEntry>& entries = WordTable1->entries();
+  if (row < 0 || size_t(row) >= entries.size()) return;
+  const WordEntry& e = entries[size_t(row)];
+  sayKorean(toQ(YomiageGenbunFlg ? e.word : e.reading));
+}
+
+void UMainFrm::sayKorean(const QString& text) {
+  if (!speaker_->hasKoreanVoice()) return;
+  speaker_->say(text, KoreanLocale(), YomiageSlowFlg ? kSlowSpeechRate : kNormalSpeechRate);
+}
+
+// Without a Korean voice the buttons are greyed, and their tooltip says how
+// to add one.
+void UMainFrm::updateSpeakButtons() {
+  const bool voice = speaker_->hasKoreanVoice();
+  QString input = NoKoreanVoiceHint(), word = input;
+  if (!voice && speaker_->searching()) {
+    input = word = QStringLiteral("韓国語の音声を確認しています…");
+  } else if (voice && YomiageGenbunFlg) {
+    input = QStringLiteral("原文をそのまま韓国語の音声で読み上げます");
+    word = QStringLiteral("この単語をそのまま韓国語の音声で読み上げます");
+  } else if (voice) {
+    input = QStringLiteral("読みハングルを韓国語の音声で読み上げます");
+    word = QStringLiteral("この単語の読みハングルを韓国語の音声で読み上げます");
+  }
+  for (QPushButton* b : {SpeakButton1, SpeakButton2}) {
+    b->setEnabled(voice);
+    b->setToolTip(input);
+  }
+  WordTable1->setSpeakState(voice, word);
 }
 
 void UMainFrm::Report() {
@@ -659,6 +763,8 @@ void UMainFrm::Clear() {
   LabeledEdit3->clear();
   LabeledEdit4->clear();
   Memo4->clear();
+  WordTable1->setEntries({});
+  spokenInput_ = {};
   for (QWidget* e : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
   updateResultLook(Memo4, false);
   Memo1->clear();
@@ -667,6 +773,8 @@ void UMainFrm::Clear() {
   sheetShows_ = false;
   if (PageControl1->currentIndex() == 1)
     Memo1->setFocus();
+  else if (PageControl1->currentIndex() == 2)
+    WordTable1->setFocus();
   else
     LabeledEdit1->setFocus();
 }
@@ -694,6 +802,7 @@ void UMainFrm::ShowOptions() {
   }
   syncStrongBox();
   if (options() != before) ConvertAgain();
+  updateSpeakButtons();
 }
 
 void UMainFrm::inputChanged() {
@@ -702,6 +811,8 @@ void UMainFrm::inputChanged() {
     LabeledEdit3->clear();
     LabeledEdit4->clear();
     Memo4->clear();
+    WordTable1->setEntries({});
+    spokenInput_[0].clear();
     singleShows_ = SingleShows::Nothing;
   }
   updateCounter();
@@ -749,6 +860,7 @@ void UMainFrm::kanaSliderChanged() {
   const QFont kana = fontOf(kanaFamilies(), kFontPixels + KanaCorrect + 2);
   Memo4->setFont(kana);
   Sheet->setKanaFont(kana);
+  WordTable1->setKanaFont(kana);
 }
 
 void UMainFrm::copyField(QTextEdit* field) {

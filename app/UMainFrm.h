@@ -26,7 +26,9 @@ class QWidget;
 
 namespace sorimal {
 
+class Speaker;
 class StudySheet;
+class WordTable;
 
 // Where to put a window of the given size: the saved left and top edges
 // (values of 0 or less mean none saved and centre that axis on the primary
@@ -63,6 +65,9 @@ class UMainFrm : public QMainWindow {
   // converted (変換 or 変換2), and writes a report already written anew, so
   // that nothing on screen is from the options before.
   void ConvertAgain();
+  // 読み上げ: speaks the input of the shown page, by default its reading
+  // Hangul (converting first when the input changed since it was converted).
+  void Speak();
 
   // Window font size in pixels; the kana fields are this + slider + 2.
   static constexpr int kFontPixels = 15;
@@ -88,6 +93,10 @@ class UMainFrm : public QMainWindow {
   void copyField(QTextEdit* field);
   void showStartupNotices(QStringList notes);
   void updateListStatus();
+  void showWords();
+  void speakWord(int row);
+  void sayKorean(const QString& text);
+  void updateSpeakButtons();
 
   // The last conversion that succeeded, all the report needs: a conversion
   // that fails leaves the step trace half-written.
@@ -118,6 +127,12 @@ class UMainFrm : public QMainWindow {
   QPushButton *Button1, *Button2, *Button3, *Button7;
   QPlainTextEdit *Memo1, *Memo4;
   StudySheet* Sheet;  // the several-lines page's results, one row per input line
+  QPushButton *SpeakButton1, *SpeakButton2;  // 読み上げ beside the input of each page
+  WordTable* WordTable1;                     // page 単語ごと
+  Speaker* speaker_;                         // a child of the window
+  // The input each page last converted and the reading it gave, what its
+  // speak button says.
+  std::array<QString, 2> spokenInput_, spokenReading_;
   bool shownOnce_ = false;
   QList<QWidget*> tabOrder_;  // every control Tab reaches, in visual order
 };

@@ -13,6 +13,7 @@
 #include "driver.h"
 #include "prompts.h"
 #include "settings.h"
+#include "speech.h"
 #include "startup.h"
 
 namespace sorimal {
@@ -67,6 +68,7 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
     ++i;
   }
   pageLayout->addWidget(conversion);
+  pageLayout->addWidget(MakeSpeechOptions());
   // The standard mode never silences an initial ㅎ, so 強め has no effect there.
   CheckBox2->setEnabled(!HyojunFlg);
   connect(CheckBox6, &QCheckBox::toggled, CheckBox2, [this](bool on) { CheckBox2->setEnabled(!on); });

@@ -30,7 +30,7 @@ const IntSetting kInts[] = {
 const FlagSetting kFlags[] = {
     {"Geki_h_Flg", &Geki_h_Flg}, {"Ji_Flg", &Ji_Flg},           {"DV_S_Flg", &DV_S_Flg},
     {"RMHTsuFlg", &RMHTsuFlg},   {"HFstMuonFlg", &HFstMuonFlg}, {"HyojunFlg", &HyojunFlg},
-    {"MainMaxFlg", &MainMaxFlg},
+    {"MainMaxFlg", &MainMaxFlg}, {"YomiageSlowFlg", &YomiageSlowFlg}, {"YomiageGenbunFlg", &YomiageGenbunFlg},
 };
 struct TextSetting {
   const char* key;

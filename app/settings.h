@@ -1,8 +1,9 @@
 // Sorimal.rng: the window's place, size and maximised state, the page shown,
-// the kana enlargement, the six pronunciation options and the folder of the
-// last study sheet saved, kept between runs as "key,value" lines. A file
-// without the newer keys (MainHeight, HyojunFlg, MainMaxFlg, TsvFolder) loads
-// as before; those settings keep their start values.
+// the kana enlargement, the six pronunciation options, the two of speaking
+// and the folder of the last study sheet saved, kept between runs as
+// "key,value" lines. A file without the newer keys (MainHeight, HyojunFlg,
+// MainMaxFlg, TsvFolder, YomiageSlowFlg, YomiageGenbunFlg) loads as before;
+// those settings keep their start values.
 #pragma once
 
 #include <QString>

@@ -28,6 +28,8 @@ int MainLeft = -1, MainTop = -1, MainWidth = -1;
 int MainHeight = -1;
 bool MainMaxFlg = false;
 bool NoWriteFlg = false;
+bool YomiageSlowFlg = false;
+bool YomiageGenbunFlg = false;
 QString TsvFolder;
 
 namespace {
@@ -72,6 +74,8 @@ void InitWindowVars() {
   MainHeight = -1;
   MainMaxFlg = false;
   NoWriteFlg = false;
+  YomiageSlowFlg = false;
+  YomiageGenbunFlg = false;
   TsvFolder.clear();
 }
 

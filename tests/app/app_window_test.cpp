@@ -269,7 +269,7 @@ void WindowTest::tabWalksBothPagesInOrder() {
   win.w->Convert();
   const QStringList bar = {"SpeedButton1", "SpeedButton4", "SpeedButton2", "SpeedButton3", "TrackBar1",
                            "SpeedButton7", "SpeedButton5", "CheckBox3",    "SpeedButton6", "tabs"};
-  const QStringList page0 = {"LabeledEdit1", "LabeledEdit2", "Button7",      "Memo4",
+  const QStringList page0 = {"LabeledEdit1", "SpeakButton1", "LabeledEdit2", "Button7",      "Memo4",
                              "Button1",      "LabeledEdit3", "Button2",      "LabeledEdit4", "Button3"};
   auto name = [&](QWidget* w) { return w == win.pages()->tabBar() ? QStringLiteral("tabs") : w->objectName(); };
   auto walk = [&](QWidget* from, int steps, bool back) {
@@ -290,8 +290,8 @@ void WindowTest::tabWalksBothPagesInOrder() {
   QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("クンムㇽ"));  // no tab typed
 
   win.pages()->setCurrentIndex(1);
-  const QStringList ring1 = QStringList{"Sheet",      "SheetCopy0",   "SheetCopy1", "SheetCopy2",
-                                        "SheetCopy3", "SheetRowCopy", "SheetSave"} +
+  const QStringList ring1 = QStringList{"SpeakButton2", "Sheet",      "SheetCopy0",   "SheetCopy1", "SheetCopy2",
+                                        "SheetCopy3",   "SheetRowCopy", "SheetSave"} +
                             bar + QStringList{"Memo1"};
   QCOMPARE(walk(win.memo("Memo1"), ring1.size(), false), ring1);
   QVERIFY(!win.memo("Memo1")->toPlainText().contains('\t'));

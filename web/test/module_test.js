@@ -106,8 +106,6 @@ test('options, the second convert and the step records match the command line', 
       lines.forEach((line, i) => {
         const { input: _, ...want } = expected[i];
         const got = engine.convert(line, c.genBun, true);
-        // The word entries are compared once the command line gives them too.
-        if (!('words' in want)) delete got.words;
         assert.deepEqual(got, want, `line ${i + 1}: ${line}`);
       });
     });
