@@ -320,11 +320,15 @@
 
   // ---- Report -------------------------------------------------------------
 
-  // The report page the engine writes, shown in place. Its links name the
-  // help pages beside it; on the site those live in Sys/.
+  // The report in place, with the markup of the engine's report page. Its
+  // links name the help pages beside it; on the site those live in Sys/.
+  let stopReport = null;
   function renderReport(moveFocus) {
     if (!engine) return;
-    const doc = new DOMParser().parseFromString(engine.reportHtml(), 'text/html');
+    if (stopReport) stopReport();
+    // The frame of the report now, each step's text as it comes into view.
+    const { html, parts } = SorimalReport.frame(engine, settings.options);
+    const doc = new DOMParser().parseFromString(`<body>${html}</body>`, 'text/html');
     const local = (url) => url && !/^([a-z][a-z0-9+.-]*:|#|\/)/i.test(url);
     for (const a of doc.querySelectorAll('a[href]')) {
       if (local(a.getAttribute('href'))) a.setAttribute('href', `Sys/${a.getAttribute('href')}`);
@@ -337,6 +341,7 @@
     }
     el.report.replaceChildren(...Array.from(doc.body.childNodes, (n) => document.importNode(n, true)));
     el.reportPanel.hidden = false;
+    stopReport = SorimalReport.fillLazily(el.report, parts);
     if (moveFocus) {
       $('report-title').focus();
       el.reportPanel.scrollIntoView({ block: 'start' });
@@ -616,9 +621,7 @@
     showPage(settings.FirstPageIndex);
     textFromAddress();
     try {
-      engine = await SorimalEngine.createEngine(createSorimal, {
-        locateFile: (file) => file,
-      });
+      engine = await SorimalEngine.loadPageEngine();
       engine.setOptions(settings.options);
       say('');
       restoreUserLists();

@@ -78,7 +78,22 @@
         M._free(p);
       }
       if (result.error !== undefined) throw new Error(result.error);
+      this.last = result;
       return result;
+    }
+
+    // The report of the last conversion, piece by piece (report.js builds
+    // the page from these): the steps that changed the text, with their help
+    // page and the length of their text, then one slot's text as the
+    // report's markup, its changes in red.
+    reportOutline() {
+      return JSON.parse(this.resultText(this.M._sorimal_report_outline()));
+    }
+    reportStep(slot) {
+      return this.resultText(this.M._sorimal_report_step(slot));
+    }
+    resultText(p) {
+      return this.decoder.decode(this.M.HEAPU8.subarray(p, p + this.M._sorimal_result_units() * 2));
     }
 
     // The step-by-step report of the last conversion as an HTML text.
@@ -138,7 +153,33 @@
     return new Engine(await factory(moduleOptions));
   }
 
-  const api = { createEngine, checkListFile };
+  // The page's engine. Over http the module fetches sorimal.wasm beside the
+  // page; a page opened from the disk may not fetch, so there (or if that
+  // fetch fails) the module comes from sorimal-embedded.js, which holds the
+  // WebAssembly in itself. The word lists are inside the module either way.
+  function loadScript(src) {
+    return new Promise((ok, fail) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.onload = ok;
+      s.onerror = () => fail(new Error(`${src} not loaded`));
+      document.head.append(s);
+    });
+  }
+  async function embedded() {
+    if (typeof root.createSorimalEmbedded !== 'function') await loadScript('sorimal-embedded.js');
+    return createEngine(root.createSorimalEmbedded);
+  }
+  async function loadPageEngine() {
+    if (root.location?.protocol === 'file:' || typeof root.createSorimal !== 'function') return embedded();
+    try {
+      return await createEngine(root.createSorimal, { locateFile: (file) => file });
+    } catch (e) {
+      return embedded();
+    }
+  }
+
+  const api = { createEngine, checkListFile, loadPageEngine };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.SorimalEngine = api;
 })(typeof self !== 'undefined' ? self : this);

@@ -206,4 +206,53 @@ EMSCRIPTEN_KEEPALIVE int sorimal_write_report() {
 
 EMSCRIPTEN_KEEPALIVE int sorimal_result_units() { return static_cast<int>(gResult.size()); }
 
+// The step texts are composed at every conversion only when asked for: the
+// page asks (its report reads them), a program that only wants the readings
+// does not, and converts faster.
+EMSCRIPTEN_KEEPALIVE void sorimal_set_trace(int on) { StepTraceFlg = on != 0; }
+
+// The page builds the report of a long text a piece at a time, as it comes
+// into view, instead of as one page of every step's whole text. The outline:
+// {steps: [{slot, title, href, units}]}, the steps that changed the text
+// (slots 1 to 41, as the report lists them) with the address of their help
+// page and the length of their text; also the length of the input (slot 0)
+// and of the reading (slot 42). Read with sorimal_result_units().
+EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_report_outline() {
+  gResult = u"{\"input\":" + fromUtf8(std::to_string(StepText(0).size())) + u",\"reading\":" +
+            fromUtf8(std::to_string(StepText(kReadingSlot).size())) + u",\"steps\":[";
+  bool first = true;
+  for (int i = 1; i <= kVoicingSlot; ++i) {
+    if (!StepFlg[i]) continue;
+    if (!first) gResult += u',';
+    first = false;
+    gResult += u"{\"slot\":" + fromUtf8(std::to_string(i)) + u',';
+    appendField(gResult, u"title", StepName[i]);
+    gResult += u',';
+    std::u16string href = GetLinkDest(i);  // in double quotes, as an attribute value
+    appendField(gResult, u"href", std::u16string_view(href).substr(1, href.size() - 2));
+    gResult += u",\"units\":" + fromUtf8(std::to_string(StepText(i).size())) + u'}';
+  }
+  gResult += u"]}";
+  return gResult.data();
+}
+
+// The report's markup of one slot's text, as the report page writes it: the
+// input (0) and the reading (42) escaped, a step's text with the characters
+// it changed in red, the voicing step (41) with its voiced consonants in red.
+EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_report_step(int slot) {
+  gResult.clear();
+  if (slot < 0 || slot >= kStepCount) return gResult.data();
+  const std::u16string& text = StepText(slot);
+  if (slot == 0 || slot == kReadingSlot) {
+    // Compared with itself nothing is red: only escaped.
+    gResult = getRefNumDef(text, text);
+  } else if (slot == kVoicingSlot && text.find_first_of(u"<&") != std::u16string::npos) {
+    // Already markup, made with the red marks during the conversion.
+    gResult = text;
+  } else {
+    gResult = getRefNumDef(StepText(slot - 1), text);
+  }
+  return gResult.data();
+}
+
 }  // extern "C"

@@ -250,3 +250,69 @@ test('a picked list file is checked before it is used', () => {
     else assert.match(r.error ?? '', c.error, `${c.file}: ${JSON.stringify(r)}`);
   }
 });
+
+// The page builds the report from the engine's pieces instead of the engine's
+// whole page; filled in, it must be that page, byte for byte.
+test('the report built piece by piece is the engine report page', () => {
+  const { frame, partHtml } = require('../report.js');
+  const cases = [
+    ['국물', START],
+    ['<b>좋아</b> & "밥" 😀 값이', START],
+    ['전화 결혼 좋습니다', { ...START, HyojunFlg: true }],
+    ['열심히 공부해요', { ...START, HFstMuonFlg: true }],
+    ['abc', START],
+    ...linesOf(fs.readFileSync(benchCorpus, 'utf8')).slice(0, 40).map((l) => [l, START]),
+  ];
+  engine.useLists('shipped');
+  for (const [text, options] of cases) {
+    engine.setOptions(options);
+    engine.convert(text);
+    const { html, parts } = frame(engine, options);
+    const built = html.replace(/(<p class="[a-z_]+") data-part="(\d+)"><\/p>/g, (_, open, k) => `${open}>${partHtml(parts[k])}</p>`);
+    const page = engine.reportHtml();
+    const body = page.slice(page.indexOf('<body>\r\n') + 8, page.indexOf('\r\n</body>')).replace(/\r\n/g, '\n');
+    assert.ok(built === body, `${text}:\n${firstDifference(built, body)}`);
+  }
+  engine.setOptions(START);
+  engine.useLists('work');
+});
+
+// Slices of a long text's report: each one markup of its own (no tag, entity
+// or surrogate pair cut, its red runs closed), together the same characters
+// with the same ones in red.
+test('a long report is cut into slices that keep every character and every red mark', () => {
+  const { slicesOf } = require('../report.js');
+  // The characters of a report's markup, each with whether it is red.
+  const marks = (html) => {
+    const out = [];
+    let red = 0;
+    for (const m of html.matchAll(/<span class="red">|<\/span>|&(amp|lt|gt|quot);|[\s\S]/g)) {
+      if (m[0] === '<span class="red">') red++;
+      else if (m[0] === '</span>') red--;
+      else out.push((red > 0 ? '+' : '-') + ({ amp: '&', lt: '<', gt: '>', quot: '"' }[m[1]] ?? m[0]));
+    }
+    return { out, red };
+  };
+  const line = '값이 &lt;싸요&gt; &amp; &quot;😀&quot; 읽는 것\n';
+  const cases = [
+    { name: 'red runs across the cuts', html: `<span class="red">${'궁'.repeat(3000)}</span>물 `.repeat(8), size: 1000 },
+    { name: 'entities and surrogate pairs at every place', html: '&amp;😀&quot;&lt;'.repeat(5000), size: 997 },
+    { name: 'lines of text, a run open at the end', html: `${line.repeat(2000)}<span class="red">끝`, size: 4000 },
+    { name: 'no space or line break', html: '가'.repeat(20000), size: 333 },
+  ];
+  for (const c of cases) {
+    const slices = slicesOf(c.html, c.size);
+    assert.ok(slices.length > 1, c.name);
+    const whole = marks(c.html).out;
+    const joined = [];
+    for (const s of slices) {
+      const m = marks(s);
+      assert.equal(m.red, 0, `${c.name}: a red run left open in ${JSON.stringify(s.slice(-40))}`);
+      assert.ok(!/&[a-z]*$/.test(s) && !/<[^>]*$/.test(s), `${c.name}: cut inside markup`);
+      assert.ok(!/[\ud800-\udbff]$/.test(s), `${c.name}: cut inside a surrogate pair`);
+      assert.ok(s.length < c.size * 2 + 64, `${c.name}: a slice of ${s.length} units`);
+      joined.push(...m.out);
+    }
+    assert.deepEqual(joined, whole, c.name);
+  }
+});

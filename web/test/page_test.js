@@ -1,8 +1,10 @@
 // The page in Debian's headless Chromium, driven by playwright-core: a link
 // with ?text=, typed input and its keys, the report with its help links, the
 // options kept in the browser, word-list files good and bad, the
-// several-line page and a phone-width screen. With SORIMAL_SHOTS=DIR set it
-// also saves screenshots there.
+// several-line page and a phone-width screen; the page as an app (its
+// manifest, offline use through the service worker, opening index.html from
+// the disk), the report of a 1 MB text and the npm package in the browser.
+// With SORIMAL_SHOTS=DIR set it also saves screenshots there.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -15,25 +17,45 @@ const site = process.env.SORIMAL_SITE;
 const shots = process.env.SORIMAL_SHOTS;
 
 const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
-  '.wasm': 'application/wasm', '.png': 'image/png', '.txt': 'text/plain',
+  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.txt': 'text/plain', '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
 };
 
 let server, base, browser;
 
-test.before(async () => {
-  server = http.createServer((req, res) => {
+// Serves the files of root on a port of its own (or the given one, for the
+// same site again); `replace` gives other contents for some paths.
+async function serve(root, replace = {}, port = 0) {
+  const srv = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site, rel.endsWith('/') ? `${rel}index.html` : rel);
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (replace[rel] !== undefined) {
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(rel)] || 'application/octet-stream' });
+      res.end(replace[rel]);
+      return;
+    }
+    const file = path.join(root, rel.endsWith('/') ? `${rel}index.html` : rel);
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404).end();
       return;
     }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
     res.end(fs.readFileSync(file));
   });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  base = `http://127.0.0.1:${server.address().port}/`;
+  await new Promise((ok) => srv.listen(port, '127.0.0.1', ok));
+  return { srv, url: `http://127.0.0.1:${srv.address().port}/` };
+}
+
+// Stops a server at once, open connections included: the network is gone.
+function stop(srv) {
+  return new Promise((ok) => {
+    srv.close(ok);
+    srv.closeAllConnections();
+  });
+}
+
+test.before(async () => {
+  ({ srv: server, url: base } = await serve(site));
   browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     chromiumSandbox: false,
@@ -48,12 +70,12 @@ test.after(async () => {
 });
 
 // A fresh browser profile (empty storage) per test unless one is given.
-async function open(query = '', { context, viewport } = {}) {
+async function open(query = '', { context, viewport, at = base } = {}) {
   const ctx = context ?? (await browser.newContext({ locale: 'ja-JP', viewport: viewport ?? { width: 1000, height: 800 } }));
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base + query);
+  await page.goto(at + query);
   await page.waitForSelector('body[data-ready="true"]');
   return { page, ctx, errors };
 }
@@ -246,6 +268,167 @@ test('on a phone in portrait nothing is wider than the screen', async () => {
   assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
   await shot(page, 'phone-report', { fullPage: true });
   await ctx.close();
+});
+
+// The size and colour type of a PNG, from its header.
+function pngHeader(bytes) {
+  assert.equal(bytes.subarray(0, 8).toString('latin1'), '\x89PNG\r\n\x1a\n');
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+test('the page links a valid web app manifest whose icons exist at their sizes', async () => {
+  const { page, ctx } = await open();
+  const href = await page.locator('link[rel="manifest"]').evaluate((l) => l.href);
+  const res = await page.request.get(href);
+  assert.equal(res.status(), 200);
+  const manifest = JSON.parse(await res.text());
+  assert.equal(manifest.name, await page.title());
+  assert.match(manifest.short_name, /^[\u3040-\u30ff\u4e00-\u9fff]{1,12}$/, 'a short Japanese name');
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.lang, 'ja');
+  assert.equal(new URL(manifest.start_url, href).href, base);
+  // The colours of the page: its bar colour and its background.
+  assert.equal(manifest.theme_color, await page.locator('meta[name="theme-color"]').getAttribute('content'));
+  const rgb = (hex) => `rgb(${hex.match(/[0-9a-f]{2}/gi).map((h) => parseInt(h, 16)).join(', ')})`;
+  assert.equal(rgb(manifest.background_color), await page.evaluate(() => getComputedStyle(document.body).backgroundColor));
+  const sizes = [];
+  for (const icon of manifest.icons) {
+    const bytes = await (await page.request.get(new URL(icon.src, href).href)).body();
+    const { width, height } = pngHeader(bytes);
+    assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+    assert.equal(icon.type, 'image/png');
+    sizes.push(icon.sizes);
+  }
+  assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
+  await ctx.close();
+});
+
+test('once visited, the page opens and converts with the server gone; a new version replaces the cache', async () => {
+  let { srv, url } = await serve(site);
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 } });
+  let { page, errors } = await open('', { context: ctx, at: url });
+  await page.evaluate(() => window.sorimalOffline);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const cached = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const keys = await (await caches.open(names[0])).keys();
+    return { names, files: keys.map((r) => new URL(r.url).pathname) };
+  });
+  assert.equal(cached.names.length, 1);
+  for (const f of ['/', '/index.html', '/sorimal.js', '/sorimal.wasm', '/engine.js', '/app.js', '/report.js',
+    '/style.css', '/Sys/bionka.html', '/Sys/banebo3.css', '/manifest.webmanifest', '/icons/icon-192.png'])
+    assert.ok(cached.files.includes(f), `${f} is not cached`);
+  await stop(srv);
+
+  await page.goto(`${url}?text=${encodeURIComponent('국물이 맛있어요')}`);
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await text(page, '#reading'), '궁무리 마시써요');
+  // The help pages too.
+  await page.keyboard.press('F10');
+  const help = await page.locator('#report a[href^="Sys/bionka.html"]').first().evaluate((a) => a.href);
+  assert.match(await page.evaluate(async (h) => (await fetch(h)).text(), help), /name="rule38"/);
+  await shot(page, 'offline');
+  assert.deepEqual(errors, []);
+
+  // The same address serves a new version: its cache takes the place of the old one.
+  const port = new URL(url).port;
+  const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'");
+  const next = await serve(site, { '/sw.js': sw }, Number(port));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === 'sorimal-next';
+  }, null, { timeout: 15000 });
+  await stop(next.srv);
+  await ctx.close();
+});
+
+test('index.html opened from the disk converts, with the module from its script and no service worker', async () => {
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 } });
+  const { page, errors } = await open(`?text=${encodeURIComponent('국물이 맛있어요')}`, {
+    context: ctx, at: `file://${path.join(site, 'index.html')}`,
+  });
+  assert.equal(await text(page, '#reading'), '궁무리 마시써요');
+  assert.equal(await text(page, '#kana'), 'クンムリ マシッソヨ');
+  assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+  assert.equal(await page.evaluate(() => typeof createSorimalEmbedded), 'function');
+  // The word lists are inside the module: a word from the lists reads as they say.
+  await page.fill('#input', '맛없어요');
+  await page.keyboard.press('Enter');
+  assert.equal(await text(page, '#reading'), '마덥써요');
+  await page.keyboard.press('F10');
+  await page.waitForSelector('#report p.process[data-filled]');
+  await shot(page, 'file', { fullPage: true });
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('the report of a 1 MB text opens at once and fills each step as it comes into view', async (t) => {
+  const { page, ctx, errors } = await open();
+  // On the several-line page: the one-line page shows a text as one word
+  // with its kana over it, which a browser does not lay out at this size.
+  const corpus = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8');
+  await page.click('#tab-multi');
+  await page.evaluate((c) => {
+    let s = '';
+    while (s.length < 1e6) s += c;
+    document.getElementById('input-lines').value = s.slice(0, 1e6);
+  }, corpus);
+  await page.focus('#input-lines');
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => document.querySelectorAll('#sheet tbody tr').length > 10000, null, { timeout: 60000 });
+  // From the key to the frame that shows the text of the first step.
+  const opening = () =>
+    page.evaluate(
+      () =>
+        new Promise((done) => {
+          const started = performance.now();
+          document.dispatchEvent(new KeyboardEvent('keydown', { key: 'F10', bubbles: true }));
+          const built = performance.now() - started;
+          const shown = () => document.querySelector('#report p.process')?.dataset.filled === 'true';
+          const frame = () =>
+            requestAnimationFrame(() => (shown() ? requestAnimationFrame(() => done([built, performance.now() - started])) : frame()));
+          frame();
+        }),
+    );
+  const [built, ms] = await opening();
+  t.diagnostic(`report of 1,000,000 characters: built in ${built.toFixed(0)} ms, shown after ${ms.toFixed(0)} ms ` +
+    'with the sheet of its lines on the page');
+  const state = () =>
+    page.locator('#report p[data-part]').evaluateAll((ps) => ps.map((p) => p.dataset.filled === 'true'));
+  const first = await state();
+  assert.ok(first[0], 'the input is shown');
+  assert.ok(first.length > 5 && first.filter(Boolean).length < first.length, `only what is near the screen is built: ${first}`);
+  await page.locator('#report-panel').scrollIntoViewIfNeeded();
+  await shot(page, 'report-long');
+  // Scrolled to the end, the last steps and the results fill in.
+  await page.locator('#report p[data-part]').last().scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => [...document.querySelectorAll('#report p[data-part]')].at(-1).dataset.filled === 'true');
+  const voiced = await page.locator('#report .process').last().evaluate((p) => p.querySelectorAll('.red').length);
+  assert.ok(voiced > 1000, `${voiced} voiced marks in the last step`);
+  // The same report with the sheet emptied (F2): the time of the report alone.
+  await page.click('#btn-report-close');
+  await page.keyboard.press('F2');
+  const [, alone] = await opening();
+  t.diagnostic(`the same report with the sheet empty: shown after ${alone.toFixed(0)} ms`);
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('the npm package runs in the browser, its WebAssembly beside it', async () => {
+  const pkg = path.join(site, '..', 'npm');
+  const { srv, url } = await serve(pkg);
+  const ctx = await browser.newContext();
+  const page = await ctx.newPage();
+  await page.goto(`${url}package.json`);
+  const r = await page.evaluate(async () => {
+    const { load } = await import('./index.js');
+    const engine = await load();
+    return [engine.convert('국물이 맛있어요'), engine.convert('전화', { standard: true }).reading];
+  });
+  assert.deepEqual(r, [{ mid: '국물이 맛있어요', reading: '궁무리 마시써요', ipa: 'kuŋmuri maʃiˀsɔjo', kana: 'クンムリ マシッソヨ' }, '전화']);
+  await ctx.close();
+  await stop(srv);
 });
 
 // ---- The words of a conversion, and speaking ---------------------------------
