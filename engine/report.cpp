@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,16 @@ std::u16string MakerSiteURL = u"https://sorimal.example/";
 std::filesystem::path ReportAssetFolder;
 
 namespace {
+
+// 2000 as 2,000.
+std::u16string withThousands(size_t n) {
+  std::u16string digits;
+  for (int k = 0; n || k == 0; ++k, n /= 10) {
+    if (k && k % 3 == 0) digits.insert(digits.begin(), u',');
+    digits.insert(digits.begin(), char16_t(u'0' + n % 10));
+  }
+  return digits;
+}
 
 constexpr std::u16string_view kOpenRed = u"<span class=\"red\">";
 constexpr std::u16string_view kCloseRed = u"</span>";
@@ -220,6 +231,46 @@ std::u16string HelpLink(int n) {
   return link;
 }
 
+void WriteWordTable(const std::u16string& pron, const std::u16string& kana,
+                    const std::function<void(std::u16string_view)>& put, size_t maxWords) {
+  // Word by word, before the steps: which word is read differently, and by
+  // which rules. A text with no word (before any conversion) has no table.
+  const auto line = [&](std::initializer_list<std::u16string_view> parts) {
+    for (const std::u16string_view part : parts) put(part);
+    put(u"\r\n");
+  };
+  size_t words = 0;
+  ForEachLastWordEntry(pron, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
+    if (words++ == 0) {
+      line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
+      line({u"<table class=\"words\">"});
+      line({u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"});
+    }
+    if (words > maxWords) {
+      if (words == maxWords + 1)
+        line({u"<tr><td colspan=\"4\">…（長い文のため、最初の", withThousands(maxWords),
+              u"語だけを表示しています）</td></tr>"});
+      return;
+    }
+    // One row: the word as typed, its reading, its kana, its changes; each
+    // cell is made and written in turn, so that the row of a long word is
+    // not held whole.
+    put(u"<tr><td class=\"ko2\">");
+    put(escaped(e.word));
+    put(u"</td><td class=\"ko\">");
+    put(wordReading(e, written));
+    put(u"</td><td class=\"jp\">");
+    put(escaped(e.kana));
+    put(u"</td><td class=\"changes\">");
+    put(wordChanges(e));
+    line({u"</td></tr>"});
+  });
+  if (words) {
+    line({u"</table>"});
+    line({u"<hr>"});
+  }
+}
+
 void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   // Written to a fresh temporary file beside it, then renamed: a failed write
   // leaves the old page, and a link planted beside it is not followed. The
@@ -256,33 +307,7 @@ void MakeWorkFile(const std::u16string& pron, const std::u16string& kana) {
   line({u"<p class=\"basebun_name\">■元の文章：</p>"});
   line({u"<p class=\"basebun\"><span class=\"ko2\">", escaped(StepText(0)), u"</span></p>"});
   line({u"<hr>"});
-  // Word by word, before the steps: which word is read differently, and by
-  // which rules. A text with no word (before any conversion) has no table.
-  bool table = false;
-  ForEachLastWordEntry(pron, kana, [&](const WordEntry& e, const std::vector<bool>& written) {
-    if (!table) {
-      line({u"<p class=\"words_name\">■単語ごとの読み：</p>"});
-      line({u"<table class=\"words\">"});
-      line({u"<tr><th>単語</th><th>読みハングル</th><th>発音カナ</th><th>発音変化</th></tr>"});
-      table = true;
-    }
-    // One row: the word as typed, its reading, its kana, its changes; each
-    // cell is made and written in turn, so that the row of a long word is
-    // not held whole.
-    put(u"<tr><td class=\"ko2\">");
-    put(escaped(e.word));
-    put(u"</td><td class=\"ko\">");
-    put(wordReading(e, written));
-    put(u"</td><td class=\"jp\">");
-    put(escaped(e.kana));
-    put(u"</td><td class=\"changes\">");
-    put(wordChanges(e));
-    line({u"</td></tr>"});
-  });
-  if (table) {
-    line({u"</table>"});
-    line({u"<hr>"});
-  }
+  WriteWordTable(pron, kana, put);
   for (int i = 1; i <= 41; ++i) {
     if (!StepFlg[i]) continue;
     line({u"<p class=\"process_name\">・", escaped(StepName[i]), u": ---><a href=", GetLinkDest(i),

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace sorimal {
 
@@ -22,6 +24,13 @@ extern std::filesystem::path ReportAssetFolder;
 // with the IPA and kana of that conversion. Throws TableError when the file
 // cannot be written.
 void MakeWorkFile(const std::u16string& pron, const std::u16string& kana);
+
+// The table of the words of the last conversion, as the report shows it
+// before the steps, written a piece at a time (lines end in CR LF); at most
+// maxWords rows, and then a row that says the rest were left out. Nothing for
+// a text with no word.
+void WriteWordTable(const std::u16string& pron, const std::u16string& kana,
+                    const std::function<void(std::u16string_view)>& put, size_t maxWords = size_t(-1));
 
 // s1 with the characters that differ from s0 highlighted (texts of unequal
 // length are not compared); every character of s1 is HTML-escaped.

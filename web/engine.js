@@ -92,6 +92,10 @@
     reportStep(slot) {
       return this.resultText(this.M._sorimal_report_step(slot));
     }
+    // The report's table of the words, its lines ending in \n; '' without words.
+    reportWords() {
+      return this.resultText(this.M._sorimal_report_words()).replace(/\r\n/g, '\n');
+    }
     resultText(p) {
       return this.decoder.decode(this.M.HEAPU8.subarray(p, p + this.M._sorimal_result_units() * 2));
     }

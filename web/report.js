@@ -98,6 +98,9 @@
       para('basebun', outline.input, () => engine.reportStep(0), 'ko2'),
       '<hr>',
     ];
+    // Word by word, before the steps (at most the words the page's table shows).
+    const words = engine.reportWords ? engine.reportWords() : '';
+    if (words) lines.push(words.replace(/\n$/, ''));
     for (const s of outline.steps) {
       lines.push(`<p class="process_name">・${escapeHtml(s.title)}: ---><a href="${s.href}" target="_blank">参照</a></p>`);
       lines.push(para('process', s.units, () => engine.reportStep(s.slot)));

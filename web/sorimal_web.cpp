@@ -236,6 +236,17 @@ EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_report_outline() {
   return gResult.data();
 }
 
+// The report's table of the words of the last conversion (its lines end in
+// CR LF), at most as many rows as the page's own word table shows, so that
+// a book-length text does not lay out a row per word. Empty for a text with
+// no word.
+EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_report_words() {
+  constexpr size_t kMaxWords = 2000;
+  gResult.clear();
+  WriteWordTable(GloIpa, GloKana, [](std::u16string_view piece) { gResult += piece; }, kMaxWords);
+  return gResult.data();
+}
+
 // The report's markup of one slot's text, as the report page writes it: the
 // input (0) and the reading (42) escaped, a step's text with the characters
 // it changed in red, the voicing step (41) with its voiced consonants in red.

@@ -385,19 +385,23 @@ test('the report of a 1 MB text opens at once and fills each step as it comes in
           const started = performance.now();
           document.dispatchEvent(new KeyboardEvent('keydown', { key: 'F10', bubbles: true }));
           const built = performance.now() - started;
-          const shown = () => document.querySelector('#report p.process')?.dataset.filled === 'true';
+          // The input, at the top; the table of the words and the steps follow.
+          const shown = () => document.querySelector('#report p.basebun')?.dataset.filled === 'true';
           const frame = () =>
             requestAnimationFrame(() => (shown() ? requestAnimationFrame(() => done([built, performance.now() - started])) : frame()));
           frame();
         }),
     );
   const [built, ms] = await opening();
-  t.diagnostic(`report of 1,000,000 characters: built in ${built.toFixed(0)} ms, shown after ${ms.toFixed(0)} ms ` +
+  t.diagnostic(`report of 1,000,000 characters: built in ${built.toFixed(0)} ms, its top shown after ${ms.toFixed(0)} ms ` +
     'with the sheet of its lines on the page');
   const state = () =>
     page.locator('#report p[data-part]').evaluateAll((ps) => ps.map((p) => p.dataset.filled === 'true'));
   const first = await state();
   assert.ok(first[0], 'the input is shown');
+  // The words: the first ones, and a row that says the rest were left out.
+  const words = await page.locator('#report table.words tr').evaluateAll((trs) => [trs.length, trs.at(-1).textContent]);
+  assert.deepEqual(words, [2002, '…（長い文のため、最初の2,000語だけを表示しています）']);
   assert.ok(first.length > 5 && first.filter(Boolean).length < first.length, `only what is near the screen is built: ${first}`);
   await page.locator('#report-panel').scrollIntoViewIfNeeded();
   await shot(page, 'report-long');
