@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "driver.h"
+#include "engine.h"
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
@@ -279,9 +280,12 @@ void BM_FutureAttributiveStepPerLine(benchmark::State& state) {
   }
   StepTraceFlg = false;
   std::u16string out;
+  const auto tables = GlobalTables();
+  const Options options = GlobalOptions();
+  const Conversion conv{options, *tables};
   for (auto _ : state)
     for (const auto& text : inputs) {
-      func_NouonRFuture(text, out);
+      func_NouonRFuture(conv, text, out);
       benchmark::DoNotOptimize(out);
     }
   state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));
@@ -303,9 +307,12 @@ void BM_StepPerLine(benchmark::State& state, StepFn step, bool jamo) {
   }
   StepTraceFlg = false;
   std::u16string out;
+  const auto tables = GlobalTables();
+  const Options options = GlobalOptions();
+  const Conversion conv{options, *tables};
   for (auto _ : state)
     for (const auto& text : inputs) {
-      step(text, out);
+      step(conv, text, out);
       benchmark::DoNotOptimize(out);
     }
   state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "placeholders.h"
 #include "notation.h"
 #include "replace_list.h"
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "notation.h"
 
@@ -548,27 +549,33 @@ struct ReplaceList::Keys {
   }
 };
 
+struct ReplaceList::Lazy {
+  std::once_flag matcherOnce, keysOnce;
+  std::unique_ptr<Matcher> matcher;
+  std::unique_ptr<Keys> keys;
+};
+
 const ReplaceList::Keys& ReplaceList::keys() const {
-  if (!keys_) keys_ = std::make_unique<Keys>(pairs_);
-  return *keys_;
+  std::call_once(lazy_->keysOnce, [this] { lazy_->keys = std::make_unique<Keys>(pairs_); });
+  return *lazy_->keys;
 }
 
 bool ReplaceList::mayMatch(const UnitSet& units) const {
+  if (!lazy_) return false;  // moved from: no pairs
   const Keys& k = keys();
   return k.always || units.hasAnyUnit(k.units) || units.hasAnyPair(k.pairs);
 }
 
-ReplaceList::ReplaceList() = default;
-ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)) {}
-ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs) {}
+ReplaceList::ReplaceList() : lazy_(std::make_unique<Lazy>()) {}
+ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)), lazy_(std::make_unique<Lazy>()) {}
+ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs), lazy_(std::make_unique<Lazy>()) {}
 ReplaceList::ReplaceList(ReplaceList&&) noexcept = default;
 ReplaceList& ReplaceList::operator=(ReplaceList&&) noexcept = default;
 ReplaceList::~ReplaceList() = default;
 
 void ReplaceList::add(std::u16string find, std::u16string rep) {
   pairs_.push_back({std::move(find), std::move(rep)});
-  matcher_.reset();
-  keys_.reset();
+  lazy_ = std::make_unique<Lazy>();
 }
 
 bool ReplaceList::applyNaive(std::u16string& text) const {
@@ -578,10 +585,10 @@ bool ReplaceList::applyNaive(std::u16string& text) const {
 }
 
 bool ReplaceList::apply(std::u16string& text) const {
-  if (pairs_.empty() || text.empty()) return false;
+  if (pairs_.empty() || text.empty() || !lazy_) return false;
   if (pairs_.size() == 1) return ReplaceFind(text, pairs_[0], nullptr, 0);
-  if (!matcher_) matcher_ = std::make_unique<Matcher>(pairs_);
-  if (matcher_->maxLen == 0) return false;
+  std::call_once(lazy_->matcherOnce, [this] { lazy_->matcher = std::make_unique<Matcher>(pairs_); });
+  if (lazy_->matcher->maxLen == 0) return false;
   return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
 }
 
@@ -605,7 +612,7 @@ bool ReplaceList::apply(std::u16string& text) const {
 // never changes the text: it only says that something matched, and hands its
 // place in the queue to the next pair with its find.
 bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
-  const Matcher& m = *matcher_;
+  const Matcher& m = *lazy_->matcher;
   Marks& marks = sorimal::marks();
   marks.begin(pairs_.size(), m.fail.size());
   uint32_t* const walked = marks.state.data();
@@ -667,7 +674,7 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
 
 // Piece by piece (ApplyInPieces): a unit in no find splits the text.
 bool ReplaceList::applyChunked(std::u16string& text) const {
-  const Matcher& m = *matcher_;
+  const Matcher& m = *lazy_->matcher;
   return ApplyInPieces(text, [&m](char16_t c) { return m.symbol(c) != 0; },
                        [this](std::u16string& piece, size_t reserved) { return applyPiece(piece, reserved); });
 }
