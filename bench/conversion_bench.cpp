@@ -103,6 +103,20 @@ void BM_GetPronunPerLine(benchmark::State& state) {
 }
 BENCHMARK(BM_GetPronunPerLine)->ArgName("trace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One Engine converting every corpus line, on 1 to 8 threads at once (each
+// thread the whole corpus): items per second over all threads say how the
+// conversions scale on the cores the machine gives; the lists are read once,
+// as the command line reads them.
+void BM_EnginePerLine(benchmark::State& state) {
+  UseShippedTables();
+  static const Engine engine(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  const Corpus& c = GetCorpus();
+  for (auto _ : state)
+    for (const auto& line : c.lines) benchmark::DoNotOptimize(engine.convert(line));
+  state.SetItemsProcessed(int64_t(state.iterations() * c.lines.size()));
+}
+BENCHMARK(BM_EnginePerLine)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_GetPronunWholeCorpus(benchmark::State& state) {
   UseShippedTables();
   const Corpus& c = GetCorpus();

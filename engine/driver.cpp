@@ -316,8 +316,8 @@ void runSlots(const Conversion& conv, int first, int last, std::span<Line> lines
 // Slots 1 to 40 on a block of lines of the filtered text; appends their mid
 // texts and readings to mid and sorih. Gives the length of the block's jamo
 // strings, the longest texts it became.
-size_t convertBlock(const Conversion& conv, bool genBunFlg, std::span<Line> lines, SlotTrace& trace, size_t done, std::u16string& mid,
-                    std::u16string& sorih) {
+size_t convertBlock(const Conversion& conv, bool genBunFlg, std::span<Line> lines, SlotTrace& trace, size_t done,
+                    std::u16string& mid, std::u16string& sorih) {
   // The second convert shows what the preparation would do, but converts the
   // text as it is.
   if (!genBunFlg)

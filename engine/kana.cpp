@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "placeholders.h"
 #include "notation.h"
+#include "placeholders.h"
 
 namespace sorimal {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "placeholders.h"
 #include "joined_list.h"
 #include "notation.h"
+#include "placeholders.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -37,7 +37,8 @@ std::vector<Replacement> MarkedRowPairs(const ParsedTable& table) {
 
 bool KRspecial(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   static const TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get(conv.tables, {Table::KRspecial}, [](const auto& t) { return ReplaceList(MarkedRowPairs(*t[0])); });
+  const ReplaceList& list =
+      cache.get(conv.tables, {Table::KRspecial}, [](const auto& t) { return ReplaceList(MarkedRowPairs(*t[0])); });
   return ApplyRule(list, input, output);
 }
 

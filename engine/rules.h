@@ -1,7 +1,8 @@
 // Every preparation step and sound-change rule has one shape: it reads the
 // text (and the conversion's options and lists), writes the rewritten text to
-// output and returns true exactly when output differs from input. First-cascade rules (slots 4-14) work on
-// composed syllables, second-cascade rules (slots 15-40) on the jamo string.
+// output and returns true exactly when output differs from input.
+// First-cascade rules (slots 4-14) work on composed syllables, second-cascade
+// rules (slots 15-40) on the jamo string.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct Conversion {
   const TableSet& tables;
 };
 
+// (driver.h declares the same type for its order of steps.)
 using StepFn = bool (*)(const Conversion& conv, const std::u16string& input, std::u16string& output);
 
 // Input preparation (prepare.cpp), slots 1-3.

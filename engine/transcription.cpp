@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "placeholders.h"
 #include "kana.h"
 #include "notation.h"
+#include "placeholders.h"
 
 namespace sorimal {
 

@@ -14,7 +14,8 @@ namespace sorimal {
 // Hangul jamo, "0" for every other unit. Characters that are not Hangul are
 // copied into both transcriptions exactly as typed. The kana follow the kana
 // options of o.
-void GetIPAKana(const Options& o, const std::u16string& s1, std::u16string& ipa, std::u16string& kana, std::u16string& usei);
+void GetIPAKana(const Options& o, const std::u16string& s1, std::u16string& ipa, std::u16string& kana,
+                std::u16string& usei);
 
 // IPA of one leading consonant. Usei_flg: it stands after a vowel or after
 // final ㄴ ㅁ ㄹ ㅇ (ㄱ ㄷ ㅂ ㅈ become g d b ʤ); Shi_flg: ㅅ or ㅆ before ㅣ ㅑ ㅕ

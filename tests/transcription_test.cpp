@@ -287,7 +287,8 @@ TEST_F(TranscriptionTest, SokuonMergesInOnePass) {
           std::u16string expected = run;
           merges.apply(expected);
           if (dropInitial && atWordStart && expected.starts_with(u'ッ')) expected.erase(0, 1);
-          ASSERT_EQ(KanaSeiKeiRun(GlobalOptions(), run, atWordStart), expected) << U8(run) << " " << atWordStart << dropInitial;
+          ASSERT_EQ(KanaSeiKeiRun(GlobalOptions(), run, atWordStart), expected)
+              << U8(run) << " " << atWordStart << dropInitial;
         }
       }
       if (length < 6)
