@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -549,15 +550,34 @@ struct ReplaceList::Keys {
   }
 };
 
+// Each is made by the first thread that needs it; the others wait for it on
+// the mutex, and once it is there a thread only loads the pointer.
 struct ReplaceList::Lazy {
-  std::once_flag matcherOnce, keysOnce;
-  std::unique_ptr<Matcher> matcher;
-  std::unique_ptr<Keys> keys;
+  std::mutex mutex;
+  std::unique_ptr<Matcher> matcherOwned;
+  std::unique_ptr<Keys> keysOwned;
+  std::atomic<const Matcher*> matcher{nullptr};
+  std::atomic<const Keys*> keys{nullptr};
 };
 
 const ReplaceList::Keys& ReplaceList::keys() const {
-  std::call_once(lazy_->keysOnce, [this] { lazy_->keys = std::make_unique<Keys>(pairs_); });
-  return *lazy_->keys;
+  if (const Keys* k = lazy_->keys.load(std::memory_order_acquire)) return *k;
+  std::lock_guard lock(lazy_->mutex);
+  if (!lazy_->keysOwned) {
+    lazy_->keysOwned = std::make_unique<Keys>(pairs_);
+    lazy_->keys.store(lazy_->keysOwned.get(), std::memory_order_release);
+  }
+  return *lazy_->keysOwned;
+}
+
+const ReplaceList::Matcher& ReplaceList::matcher() const {
+  if (const Matcher* m = lazy_->matcher.load(std::memory_order_acquire)) return *m;
+  std::lock_guard lock(lazy_->mutex);
+  if (!lazy_->matcherOwned) {
+    lazy_->matcherOwned = std::make_unique<Matcher>(pairs_);
+    lazy_->matcher.store(lazy_->matcherOwned.get(), std::memory_order_release);
+  }
+  return *lazy_->matcherOwned;
 }
 
 bool ReplaceList::mayMatch(const UnitSet& units) const {
@@ -587,8 +607,7 @@ bool ReplaceList::applyNaive(std::u16string& text) const {
 bool ReplaceList::apply(std::u16string& text) const {
   if (pairs_.empty() || text.empty() || !lazy_) return false;
   if (pairs_.size() == 1) return ReplaceFind(text, pairs_[0], nullptr, 0);
-  std::call_once(lazy_->matcherOnce, [this] { lazy_->matcher = std::make_unique<Matcher>(pairs_); });
-  if (lazy_->matcher->maxLen == 0) return false;
+  if (matcher().maxLen == 0) return false;
   return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
 }
 
@@ -612,7 +631,7 @@ bool ReplaceList::apply(std::u16string& text) const {
 // never changes the text: it only says that something matched, and hands its
 // place in the queue to the next pair with its find.
 bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
-  const Matcher& m = *lazy_->matcher;
+  const Matcher& m = matcher();
   Marks& marks = sorimal::marks();
   marks.begin(pairs_.size(), m.fail.size());
   uint32_t* const walked = marks.state.data();
@@ -674,7 +693,7 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
 
 // Piece by piece (ApplyInPieces): a unit in no find splits the text.
 bool ReplaceList::applyChunked(std::u16string& text) const {
-  const Matcher& m = *lazy_->matcher;
+  const Matcher& m = matcher();
   return ApplyInPieces(text, [&m](char16_t c) { return m.symbol(c) != 0; },
                        [this](std::u16string& piece, size_t reserved) { return applyPiece(piece, reserved); });
 }

@@ -157,6 +157,7 @@ class ReplaceList {
   struct Matcher;
   struct Keys;
   const Keys& keys() const;
+  const Matcher& matcher() const;
   bool applyPiece(std::u16string& text, size_t reserved) const;
   bool applyChunked(std::u16string& text) const;
   std::vector<Replacement> pairs_;

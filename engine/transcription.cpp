@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -216,10 +217,17 @@ struct Tables {
 // Built at the first conversion with each of the eight settings of the kana
 // options that shape a syllable, and then shared read-only by every thread.
 const Tables& TablesFor(const Options& o) {
-  static std::array<std::once_flag, 8> once;
   static std::array<Tables, 8> all;
+  static std::array<std::atomic<bool>, 8> ready{};
+  static std::mutex mutex;
   const size_t k = static_cast<size_t>(Tables::optionsOf(o));
-  std::call_once(once[k], [&] { all[k].build(o); });
+  if (!ready[k].load(std::memory_order_acquire)) {
+    std::lock_guard lock(mutex);
+    if (!ready[k].load(std::memory_order_relaxed)) {
+      all[k].build(o);
+      ready[k].store(true, std::memory_order_release);
+    }
+  }
   return all[k];
 }
 
