@@ -248,4 +248,42 @@ TEST(Engine, ListsInMemoryReadAsFilesInAFolder) {
   EXPECT_NE(none.convert(u"사람").reading, inMemory.convert(u"사람").reading);
 }
 
+// An Engine reads its lists as the window does: an edited list at the next
+// conversion, or, in snapshot mode, the lists as first read until the cache
+// is cleared; a list that exists but cannot be read is named when the Engine
+// is made.
+TEST(Engine, ListsOnDiskAsTheWindowReadsThem) {
+  test::TempDir dir;
+  const std::filesystem::path list = dir / "KRspecial.txt";
+  test::WriteTable(list, {u"1,사과,바나나"});
+  {
+    const Engine engine(dir.path());
+    EXPECT_EQ(U8(engine.convert(u"사과").reading), "바나나");
+    test::WriteTable(list, {u"1,사과,포도"});
+    EXPECT_EQ(U8(engine.convert(u"사과").reading), "포도") << "an edited list counts at the next conversion";
+    std::filesystem::remove(list);
+    EXPECT_EQ(U8(engine.convert(u"사과").reading), "사과") << "a deleted list is empty";
+  }
+  test::WriteTable(list, {u"1,사과,바나나"});
+  SetTableSnapshot(true);
+  {
+    const Engine engine(dir.path());
+    EXPECT_EQ(U8(engine.convert(u"사과").reading), "바나나");
+    test::WriteTable(list, {u"1,사과,수박"});
+    EXPECT_EQ(U8(engine.convert(u"사과").reading), "바나나") << "snapshot mode keeps what was read";
+    ClearTableCache();
+    EXPECT_EQ(U8(engine.convert(u"사과").reading), "수박") << "until the cache is cleared";
+  }
+  SetTableSnapshot(false);
+
+  std::filesystem::remove(list);
+  std::filesystem::create_directory(list);
+  try {
+    const Engine engine(dir.path());
+    ADD_FAILURE() << "a folder in place of a list made an Engine";
+  } catch (const TableError& e) {
+    EXPECT_EQ(e.path(), list);
+  }
+}
+
 }  // namespace
