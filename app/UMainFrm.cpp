@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -37,7 +38,11 @@
 #include "report.h"
 #include "rule_tables.h"
 #include "settings.h"
+#include "speech.h"
 #include "startup.h"
+#include "study_sheet.h"
+#include "word_table.h"
+#include "words.h"
 
 namespace sorimal {
 namespace {
@@ -179,6 +184,8 @@ UMainFrm::UMainFrm(QWidget* parent) : QMainWindow(parent) {
   InitVars();
   InstallIfNewVersion();
   ReadRngFile();
+  speaker_ = SpeakerFactory()().release();
+  speaker_->setParent(this);
   buildControls();
   setWindowTitle(QStringLiteral("Sorimal"));
   placeWindow();
@@ -319,7 +326,9 @@ void UMainFrm::buildControls() {
   g->addWidget(captionFor(QStringLiteral("韓国語の原文（貼り付け後、エンターキーで変換されます。F5キーでも同じ）"),
                           LabeledEdit1),
                row++, 0, 1, 2);
-  g->addWidget(LabeledEdit1, row++, 0, 1, 2);
+  SpeakButton1 = button("SpeakButton1", QStringLiteral("読み上げ"));
+  g->addWidget(LabeledEdit1, row, 0);
+  g->addWidget(SpeakButton1, row++, 1);
   g->setRowMinimumHeight(row++, 2);
   g->addWidget(captionFor(QStringLiteral("分かち書き調整（一気に読む部分はスペースを省き、変換2ボタンを押して下さい）"),
                           LabeledEdit2),
@@ -341,7 +350,8 @@ void UMainFrm::buildControls() {
   g->addWidget(Button3, row++, 1, Qt::AlignTop);
   PageControl1->addTab(single, QStringLiteral("１行"));
 
-  // Page "複数行": several lines in, kana in the middle, reading Hangul below.
+  // Page "複数行": several lines in, and below them the study sheet, one row
+  // per line with its reading Hangul, kana and IPA.
   auto* multi = new QWidget;
   auto* v = new QVBoxLayout(multi);
   v->setContentsMargins(10, 8, 10, 10);
@@ -354,22 +364,44 @@ void UMainFrm::buildControls() {
     return m;
   };
   Memo1 = memo("Memo1", QStringLiteral("ハングル文"));
-  Memo3 = memo("Memo3", QStringLiteral("発音カナ"));
-  Memo2 = memo("Memo2", QStringLiteral("読みハングル"));
-  v->addWidget(Memo1, 2);
-  v->addWidget(Memo3, 3);
-  v->addWidget(Memo2, 2);
+  Sheet = new StudySheet;
+  Sheet->setObjectName(QStringLiteral("StudySheet"));
+  SpeakButton2 = new QPushButton(QStringLiteral("読み上げ"));
+  SpeakButton2->setObjectName(QStringLiteral("SpeakButton2"));
+  SpeakButton2->setAutoDefault(false);
+  auto* input = new QHBoxLayout;
+  input->addWidget(Memo1, 1);
+  input->addWidget(SpeakButton2, 0, Qt::AlignTop);
+  v->addLayout(input, 2);
+  v->addWidget(Sheet, 5);
   PageControl1->addTab(multi, QStringLiteral("複数行"));
+  new QShortcut(QKeySequence::Save, multi, [this] { Sheet->save(); }, Qt::WidgetWithChildrenShortcut);
+
+  // Page "単語ごと": the one-line input word by word.
+  auto* words = new QWidget;
+  auto* w = new QVBoxLayout(words);
+  w->setContentsMargins(10, 8, 10, 10);
+  w->setSpacing(6);
+  WordTable1 = new WordTable;
+  QLabel* wordsCaption = captionFor(QStringLiteral("１行の原文を単語ごとに表示します（発音変化をクリックすると説明のページが開きます。"
+                                                   "行を選んでCtrl+Cでコピーできます）"),
+                                    WordTable1);
+  wordsCaption->setWordWrap(true);
+  w->addWidget(wordsCaption);
+  w->addWidget(WordTable1, 1);
+  PageControl1->addTab(words, QStringLiteral("単語ごと"));
 
   setCentralWidget(central);
   // Tab moves through the window as it reads: the tool bar, the page tabs,
   // then the shown page top to bottom (see focusNextPrevChild). The
   // several-line fields pass Tab on rather than typing a tab.
-  for (QPlainTextEdit* m : {Memo4, Memo1, Memo3, Memo2}) m->setTabChangesFocus(true);
+  for (QPlainTextEdit* m : {Memo4, Memo1}) m->setTabChangesFocus(true);
   tabOrder_ = {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3, TrackBar1,    SpeedButton7,
-               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, LabeledEdit2,
-               Button7,      Memo4,        Button1,      LabeledEdit3, Button2,      LabeledEdit4,
-               Button3,      Memo1,        Memo3,        Memo2};
+               SpeedButton5, CheckBox3,    SpeedButton6, PageControl1->tabBar(),    LabeledEdit1, SpeakButton1,
+               LabeledEdit2, Button7,      Memo4,        Button1,      LabeledEdit3, Button2,
+               LabeledEdit4, Button3,      Memo1,        SpeakButton2};
+  tabOrder_ += Sheet->focusOrder();
+  tabOrder_ += WordTable1;
 
   // The change actions.
   connect(LabeledEdit1, &QLineEdit::textChanged, this, &UMainFrm::inputChanged);
@@ -378,14 +410,16 @@ void UMainFrm::buildControls() {
           [this] { updateResultLook(LabeledEdit2, !LabeledEdit2->text().isEmpty()); });
   for (QTextEdit* e : {LabeledEdit3, LabeledEdit4})
     connect(e, &QTextEdit::textChanged, this, [this, e] { updateResultLook(e, !e->document()->isEmpty()); });
-  for (QPlainTextEdit* m : {Memo2, Memo3, Memo4})
-    connect(m, &QPlainTextEdit::textChanged, this, [this, m] { updateResultLook(m, !m->document()->isEmpty()); });
+  connect(Memo4, &QPlainTextEdit::textChanged, this, [this] { updateResultLook(Memo4, !Memo4->document()->isEmpty()); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     FirstPageIndex = index;
     updateCounter();
   });
   connect(TrackBar1, &QSlider::valueChanged, this, &UMainFrm::kanaSliderChanged);
-  connect(CheckBox3, &QCheckBox::toggled, this, [](bool on) { HFstMuonFlg = on; });
+  connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
+    HFstMuonFlg = on;
+    ConvertAgain();
+  });
   connect(Button7, &QPushButton::clicked, this, &UMainFrm::Convert2);
   connect(Button1, &QPushButton::clicked, this, [this] {
     if (Memo4->document()->isEmpty()) return;
@@ -395,24 +429,33 @@ void UMainFrm::buildControls() {
   });
   connect(Button2, &QPushButton::clicked, this, [this] { copyField(LabeledEdit3); });
   connect(Button3, &QPushButton::clicked, this, [this] { copyField(LabeledEdit4); });
+  for (QPushButton* b : {SpeakButton1, SpeakButton2}) connect(b, &QPushButton::clicked, this, &UMainFrm::Speak);
+  connect(WordTable1, &WordTable::speakRequested, this, &UMainFrm::speakWord);
+  connect(speaker_, &Speaker::voicesChanged, this, &UMainFrm::updateSpeakButtons);
+  // A voice that fails says so; the results stay as they are.
+  connect(speaker_, &Speaker::failed, this, [this](const QString& why) { AppPrompts().error(this, why); });
 
   // Start state: the options' box, empty fields, fonts, the slider, the page.
   syncStrongBox();
   setFonts();
-  for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4, Memo4, Memo2, Memo3})
+  for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4, Memo4})
     updateResultLook(w, false);
   for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit1, Memo1}) updateResultLook(w, true);
   inputChanged();
   TrackBar1->setValue(KanaCorrect);
   kanaSliderChanged();
-  PageControl1->setCurrentIndex(FirstPageIndex != 0 ? 1 : 0);
+  updateSpeakButtons();
+  PageControl1->setCurrentIndex(FirstPageIndex == 2 ? 2 : FirstPageIndex != 0 ? 1 : 0);
 }
 
 void UMainFrm::setFonts() {
-  for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit1, LabeledEdit2, LabeledEdit3, Memo1, Memo2})
+  for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit1, LabeledEdit2, LabeledEdit3, Memo1})
     w->setFont(fontOf(koreanFamilies(), kTextPixels));
   LabeledEdit4->setFont(fontOf(ipaFamilies(), kTextPixels));
-  // Memo3 and Memo4 get theirs from the kana slider.
+  Sheet->setFonts(fontOf(koreanFamilies(), kTextPixels), fontOf(ipaFamilies(), kTextPixels));
+  WordTable1->setFonts(fontOf(koreanFamilies(), kTextPixels), fontOf(kanaFamilies(), kFontPixels + KanaCorrect + 2));
+  // Memo4 and the kana of the sheet and of the word table get theirs from
+  // the kana slider.
 }
 
 void UMainFrm::placeWindow() {
@@ -434,6 +477,8 @@ void UMainFrm::showEvent(QShowEvent* event) {
   if (TrackBar1->value() != 0) kanaSliderChanged();
   if (PageControl1->currentIndex() == 1)
     Memo1->setFocus();
+  else if (PageControl1->currentIndex() == 2)
+    WordTable1->setFocus();
   else
     LabeledEdit1->setFocus();
 }
@@ -497,7 +542,7 @@ bool UMainFrm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool UMainFrm::runPronun(bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa,
+bool UMainFrm::runPronun(int page, bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa,
                          QString& kana) {
   GenBunFlg = genBun;
   std::u16string m, s, i, k;
@@ -515,7 +560,7 @@ bool UMainFrm::runPronun(bool genBun, const QString& input, QString& mid, QStrin
     AppPrompts().error(this, QStringLiteral("変換できませんでした。\n\n%1").arg(JapaneseReason(e.what())));
     return false;
   }
-  lastGood_ = Conversion{StepName, StepStr, StepFlg, i, k, HyojunFlg, HFstMuonFlg};
+  lastGood_[page] = Conversion{StepName, StepStr, StepFlg, i, k, HyojunFlg, HFstMuonFlg};
   updateListStatus();
   mid = toQ(m);
   sorih = toQ(s);
@@ -538,33 +583,145 @@ void UMainFrm::showResults(const QString& sorih, const QString& ipa, const QStri
 void UMainFrm::Convert() {
   QString mid, sorih, ipa, kana;
   if (PageControl1->currentIndex() == 1) {
-    if (!runPronun(true, Memo1->toPlainText(), mid, sorih, ipa, kana)) return;
-    Memo2->setPlainText(sorih);
-    Memo3->setPlainText(kana);
+    // The whole text in one conversion (the report shows all of it), cut
+    // into the sheet's rows at its line breaks.
+    const QString input = Memo1->toPlainText();
+    if (!runPronun(1, true, input, mid, sorih, ipa, kana)) return;
+    spokenInput_[1] = input;
+    spokenReading_[1] = sorih;
+    Sheet->setRows(SheetRowsOf(input, sorih, kana, ipa));
+    sheetShows_ = true;
     return;
   }
-  if (!runPronun(true, LabeledEdit1->text(), mid, sorih, ipa, kana)) return;
+  const QString input = LabeledEdit1->text();
+  if (!runPronun(0, true, input, mid, sorih, ipa, kana)) return;
+  spokenInput_[0] = input;
+  spokenReading_[0] = sorih;
   LabeledEdit2->setText(toQ(VsRestore(mid.toStdU16String())));
   LabeledEdit2->setCursorPosition(0);
   showResults(sorih, ipa, kana);
+  showWords();
+  singleShows_ = SingleShows::Convert;
 }
 
 void UMainFrm::Convert2() {
   QString mid, sorih, ipa, kana;
-  if (!runPronun(false, LabeledEdit2->text(), mid, sorih, ipa, kana)) return;
+  if (!runPronun(0, false, LabeledEdit2->text(), mid, sorih, ipa, kana)) return;
+  spokenReading_[0] = sorih;
   showResults(sorih, ipa, kana);
+  showWords();
+  singleShows_ = SingleShows::Convert2;
+}
+
+int UMainFrm::shownPage() const { return PageControl1->currentIndex() == 1 ? 1 : 0; }
+
+void UMainFrm::ConvertAgain() {
+  // The page not shown first, so that the last results (GloSorih ...) are
+  // those of the page in sight.
+  const int shown = shownPage();
+  for (int page : {1 - shown, shown}) {
+    if (page == 1 && sheetShows_) {
+      QString mid, sorih, ipa, kana;
+      const QString input = Memo1->toPlainText();
+      if (!runPronun(1, true, input, mid, sorih, ipa, kana)) return;
+      spokenReading_[1] = sorih;
+      Sheet->setRows(SheetRowsOf(input, sorih, kana, ipa), true);
+    } else if (page == 0 && singleShows_ != SingleShows::Nothing) {
+      const bool second = singleShows_ == SingleShows::Convert2;
+      QString mid, sorih, ipa, kana;
+      if (!runPronun(0, !second, second ? LabeledEdit2->text() : LabeledEdit1->text(), mid, sorih, ipa, kana))
+        return;
+      if (!second) {
+        LabeledEdit2->setText(toQ(VsRestore(mid.toStdU16String())));
+        LabeledEdit2->setCursorPosition(0);
+      }
+      spokenReading_[0] = sorih;
+      showResults(sorih, ipa, kana);
+      showWords();
+    }
+  }
+  // A report open in the browser shows the new options on its next reload.
+  if (reportPage_) writeReport(*reportPage_);
+}
+
+// The one-line page's results, word by word: the entries come from the step
+// trace of the conversion just made.
+void UMainFrm::showWords() {
+  WordTable1->setEntries(LastWordEntries(GloIpa, GloKana));
+}
+
+void UMainFrm::Speak() {
+  const int page = PageControl1->currentIndex() == 1 ? 1 : 0;
+  const QString input = page == 1 ? Memo1->toPlainText() : LabeledEdit1->text();
+  if (!speaker_->hasKoreanVoice() || input.trimmed().isEmpty()) return;
+  if (YomiageGenbunFlg) {
+    sayKorean(input);
+    return;
+  }
+  // The reading shown must be that of the input as it stands now.
+  if (spokenInput_[page] != input) {
+    Convert();
+    if (spokenInput_[page] != input) return;  // the conversion failed and said why
+  }
+  sayKorean(spokenReading_[page]);
+}
+
+void UMainFrm::speakWord(int row) {
+  const std::vector<WordEntry>& entries = WordTable1->entries();
+  if (row < 0 || size_t(row) >= entries.size()) return;
+  const WordEntry& e = entries[size_t(row)];
+  sayKorean(toQ(YomiageGenbunFlg ? e.word : e.reading));
+}
+
+void UMainFrm::sayKorean(const QString& text) {
+  if (!speaker_->hasKoreanVoice()) return;
+  speaker_->say(text, KoreanLocale(), YomiageSlowFlg ? kSlowSpeechRate : kNormalSpeechRate);
+}
+
+// Without a Korean voice the buttons are greyed, and their tooltip says how
+// to add one.
+void UMainFrm::updateSpeakButtons() {
+  const bool voice = speaker_->hasKoreanVoice();
+  QString input = NoKoreanVoiceHint(), word = input;
+  if (!voice && speaker_->searching()) {
+    input = word = QStringLiteral("韓国語の音声を確認しています…");
+  } else if (voice && YomiageGenbunFlg) {
+    input = QStringLiteral("原文をそのまま韓国語の音声で読み上げます");
+    word = QStringLiteral("この単語をそのまま韓国語の音声で読み上げます");
+  } else if (voice) {
+    input = QStringLiteral("読みハングルを韓国語の音声で読み上げます");
+    word = QStringLiteral("この単語の読みハングルを韓国語の音声で読み上げます");
+  }
+  for (QPushButton* b : {SpeakButton1, SpeakButton2}) {
+    b->setEnabled(voice);
+    b->setToolTip(input);
+  }
+  WordTable1->setSpeakState(voice, word);
 }
 
 void UMainFrm::Report() {
-  if (!lastGood_) {
+  const int page = shownPage();
+  if (!lastGood_[page]) {
     AppPrompts().warning(this, QStringLiteral("発音変化を表示できる変換がまだありません。\n先に変換して下さい。"));
     return;
   }
-  // The page shows the last conversion that succeeded, with its own input
-  // and the options it ran with.
-  StepName = lastGood_->names;
-  StepStr = lastGood_->texts;
-  StepFlg = lastGood_->flags;
+  if (!writeReport(page)) return;
+  const QString file = toQ(WorkHTMLFile.u16string());
+  if (!QFileInfo::exists(file)) return;
+  if (!AppPrompts().openUrl(QUrl::fromLocalFile(file)))
+    AppPrompts().error(this, QStringLiteral("ブラウザを起動できませんでした。\n発音変化のページは次の場所に書き込まれています。"
+                                            "ファイルを直接ブラウザで開いて下さい。\n\n%1")
+                                 .arg(nativePath(WorkHTMLFile)));
+}
+
+bool UMainFrm::writeReport(int page) {
+  if (!lastGood_[page]) return false;
+  // The page shows the last conversion of that page that succeeded, with
+  // its own input and the options it ran with.
+  const Conversion& last = *lastGood_[page];
+  StepName = last.names;
+  StepStr = last.texts;
+  StepFlg = last.flags;
   // The window's conversions keep every step's text (StepCopyFlg).
   StepAsBefore.fill(false);
   struct Flags {
@@ -574,24 +731,20 @@ void UMainFrm::Report() {
       HFstMuonFlg = strong;
     }
   } inForce;
-  HyojunFlg = lastGood_->standard;
-  HFstMuonFlg = lastGood_->strong;
+  HyojunFlg = last.standard;
+  HFstMuonFlg = last.strong;
   try {
-    MakeWorkFile(lastGood_->ipa, lastGood_->kana);
+    MakeWorkFile(last.ipa, last.kana);
   } catch (const TableError& e) {
     AppPrompts().error(this, QStringLiteral("発音変化のページを書き込めませんでした。\n\nファイル：%1\n理由：%2")
                                  .arg(nativePath(e.path()), JapaneseReason(e.reason())));
-    return;
+    return false;
   } catch (const std::exception& e) {
     AppPrompts().error(this, QStringLiteral("発音変化のページを書き込めませんでした。\n\n%1").arg(JapaneseReason(e.what())));
-    return;
+    return false;
   }
-  const QString page = toQ(WorkHTMLFile.u16string());
-  if (!QFileInfo::exists(page)) return;
-  if (!AppPrompts().openUrl(QUrl::fromLocalFile(page)))
-    AppPrompts().error(this, QStringLiteral("ブラウザを起動できませんでした。\n発音変化のページは次の場所に書き込まれています。"
-                                            "ファイルを直接ブラウザで開いて下さい。\n\n%1")
-                                 .arg(nativePath(WorkHTMLFile)));
+  reportPage_ = page;
+  return true;
 }
 
 void UMainFrm::Paste() {
@@ -610,15 +763,18 @@ void UMainFrm::Clear() {
   LabeledEdit3->clear();
   LabeledEdit4->clear();
   Memo4->clear();
+  WordTable1->setEntries({});
+  spokenInput_ = {};
   for (QWidget* e : std::initializer_list<QWidget*>{LabeledEdit2, LabeledEdit3, LabeledEdit4}) updateResultLook(e, false);
   updateResultLook(Memo4, false);
   Memo1->clear();
-  Memo2->clear();
-  Memo3->clear();
-  updateResultLook(Memo2, false);
-  updateResultLook(Memo3, false);
+  Sheet->clear();
+  singleShows_ = SingleShows::Nothing;
+  sheetShows_ = false;
   if (PageControl1->currentIndex() == 1)
     Memo1->setFocus();
+  else if (PageControl1->currentIndex() == 2)
+    WordTable1->setFocus();
   else
     LabeledEdit1->setFocus();
 }
@@ -635,6 +791,8 @@ void UMainFrm::ShowInfo() {
 }
 
 void UMainFrm::ShowOptions() {
+  const auto options = [] { return std::array{Geki_h_Flg, HFstMuonFlg, Ji_Flg, DV_S_Flg, RMHTsuFlg, HyojunFlg}; };
+  const auto before = options();
   UOptionFrm dialog(this);
   dialog.exec();
   // A reset ends the program; the settings file is gone and stays gone.
@@ -643,6 +801,8 @@ void UMainFrm::ShowOptions() {
     return;
   }
   syncStrongBox();
+  if (options() != before) ConvertAgain();
+  updateSpeakButtons();
 }
 
 void UMainFrm::inputChanged() {
@@ -651,6 +811,9 @@ void UMainFrm::inputChanged() {
     LabeledEdit3->clear();
     LabeledEdit4->clear();
     Memo4->clear();
+    WordTable1->setEntries({});
+    spokenInput_[0].clear();
+    singleShows_ = SingleShows::Nothing;
   }
   updateCounter();
 }
@@ -696,7 +859,8 @@ void UMainFrm::kanaSliderChanged() {
   Label3->setText(QStringLiteral("カナ拡大：+%1").arg(KanaCorrect));
   const QFont kana = fontOf(kanaFamilies(), kFontPixels + KanaCorrect + 2);
   Memo4->setFont(kana);
-  Memo3->setFont(kana);
+  Sheet->setKanaFont(kana);
+  WordTable1->setKanaFont(kana);
 }
 
 void UMainFrm::copyField(QTextEdit* field) {

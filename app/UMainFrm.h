@@ -26,6 +26,10 @@ class QWidget;
 
 namespace sorimal {
 
+class Speaker;
+class StudySheet;
+class WordTable;
+
 // Where to put a window of the given size: the saved left and top edges
 // (values of 0 or less mean none saved and centre that axis on the primary
 // screen); a place from which the top of the window would not be visible on
@@ -57,6 +61,13 @@ class UMainFrm : public QMainWindow {
   void OpenTranslator();
   void ShowInfo();
   void ShowOptions();
+  // After an option changed: converts again what each page shows, as it was
+  // converted (変換 or 変換2), and writes a report already written anew, so
+  // that nothing on screen is from the options before.
+  void ConvertAgain();
+  // 読み上げ: speaks the input of the shown page, by default its reading
+  // Hangul (converting first when the input changed since it was converted).
+  void Speak();
 
   // Window font size in pixels; the kana fields are this + slider + 2.
   static constexpr int kFontPixels = 15;
@@ -72,7 +83,7 @@ class UMainFrm : public QMainWindow {
   void buildControls();
   void setFonts();
   void placeWindow();
-  bool runPronun(bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa, QString& kana);
+  bool runPronun(int page, bool genBun, const QString& input, QString& mid, QString& sorih, QString& ipa, QString& kana);
   void showResults(const QString& sorih, const QString& ipa, const QString& kana);
   void inputChanged();
   void updateResultLook(QWidget* field, bool hasText);
@@ -82,6 +93,10 @@ class UMainFrm : public QMainWindow {
   void copyField(QTextEdit* field);
   void showStartupNotices(QStringList notes);
   void updateListStatus();
+  void showWords();
+  void speakWord(int row);
+  void sayKorean(const QString& text);
+  void updateSpeakButtons();
 
   // The last conversion that succeeded, all the report needs: a conversion
   // that fails leaves the step trace half-written.
@@ -91,7 +106,15 @@ class UMainFrm : public QMainWindow {
     std::u16string ipa, kana;
     bool standard, strong;
   };
-  std::optional<Conversion> lastGood_;
+  // Per page (0 one line, 1 several lines): F10 reports the page shown.
+  std::array<std::optional<Conversion>, 2> lastGood_;
+  int shownPage() const;
+  bool writeReport(int page);
+  // What the one-line page shows: nothing, a 変換 or a 変換2 (the
+  // user's own spacing); and whether the sheet holds a conversion.
+  enum class SingleShows { Nothing, Convert, Convert2 } singleShows_ = SingleShows::Nothing;
+  bool sheetShows_ = false;
+  std::optional<int> reportPage_;  // the page of the report last written
 
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
       *SpeedButton7;
@@ -102,7 +125,14 @@ class UMainFrm : public QMainWindow {
   QLineEdit *LabeledEdit1, *LabeledEdit2;
   QTextEdit *LabeledEdit3, *LabeledEdit4;  // one-line results that wrap rather than run out of sight
   QPushButton *Button1, *Button2, *Button3, *Button7;
-  QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4;
+  QPlainTextEdit *Memo1, *Memo4;
+  StudySheet* Sheet;  // the several-lines page's results, one row per input line
+  QPushButton *SpeakButton1, *SpeakButton2;  // 読み上げ beside the input of each page
+  WordTable* WordTable1;                     // page 単語ごと
+  Speaker* speaker_;                         // a child of the window
+  // The input each page last converted and the reading it gave, what its
+  // speak button says.
+  std::array<QString, 2> spokenInput_, spokenReading_;
   bool shownOnce_ = false;
   QList<QWidget*> tabOrder_;  // every control Tab reaches, in visual order
 };

@@ -13,6 +13,7 @@
 #include "driver.h"
 #include "prompts.h"
 #include "settings.h"
+#include "speech.h"
 #include "startup.h"
 
 namespace sorimal {
@@ -58,7 +59,8 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
     check->setObjectName(QLatin1String(o.name));
     check->setChecked(*o.flag);
     bool* flag = o.flag;
-    // The next conversion uses the option; nothing shown is redone.
+    // In force at once; once the dialog closes the window converts again
+    // what it shows.
     connect(check, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
     inner->addWidget(check);
     *o.check = check;
@@ -66,6 +68,7 @@ UOptionFrm::UOptionFrm(QWidget* parent) : QDialog(parent) {
     ++i;
   }
   pageLayout->addWidget(conversion);
+  pageLayout->addWidget(MakeSpeechOptions());
   // The standard mode never silences an initial ㅎ, so 強め has no effect there.
   CheckBox2->setEnabled(!HyojunFlg);
   connect(CheckBox6, &QCheckBox::toggled, CheckBox2, [this](bool on) { CheckBox2->setEnabled(!on); });

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <cerrno>
 #include <cstring>
@@ -22,6 +23,9 @@ Prompts defaultPrompts() {
     QMessageBox::critical(parent, QStringLiteral("Sorimal"), text);
   };
   p.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  p.saveFileName = [](QWidget* parent, const QString& caption, const QString& start, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+  };
   return p;
 }
 

@@ -23,6 +23,10 @@ struct Prompts {
   // Opens a web address or a local file in the user's default program;
   // false when no program could be started.
   std::function<bool(const QUrl& url)> openUrl;
+  // The file dialog of a save: the path chosen, empty when cancelled. start
+  // is the folder and file name offered, filter the dialog's file types.
+  std::function<QString(QWidget* parent, const QString& caption, const QString& start, const QString& filter)>
+      saveFileName;
 };
 
 // The prompts in use; the defaults show Qt message boxes and use the desktop

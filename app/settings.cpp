@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include "driver.h"
 #include "startup.h"
@@ -29,7 +30,16 @@ const IntSetting kInts[] = {
 const FlagSetting kFlags[] = {
     {"Geki_h_Flg", &Geki_h_Flg}, {"Ji_Flg", &Ji_Flg},           {"DV_S_Flg", &DV_S_Flg},
     {"RMHTsuFlg", &RMHTsuFlg},   {"HFstMuonFlg", &HFstMuonFlg}, {"HyojunFlg", &HyojunFlg},
-    {"MainMaxFlg", &MainMaxFlg},
+    {"MainMaxFlg", &MainMaxFlg}, {"YomiageSlowFlg", &YomiageSlowFlg}, {"YomiageGenbunFlg", &YomiageGenbunFlg},
+};
+struct TextSetting {
+  const char* key;
+  QString* value;
+};
+// Folders are written percent-encoded (UTF-8): the file stays ASCII, and a
+// space or comma in a folder name does not split the line into more fields.
+const TextSetting kTexts[] = {
+    {"TsvFolder", &TsvFolder},
 };
 
 // The file is written in the 8-bit system encoding (it is all ASCII); a
@@ -81,12 +91,19 @@ void ReadRngFile() {
     int n = 0;
     if (!v.isEmpty() && toInt(v, n)) *s.value = n == 1;
   }
+  for (const auto& s : kTexts) {
+    const QString v = GetRngInfo(lines, QLatin1String(s.key));
+    if (!v.isEmpty()) *s.value = QUrl::fromPercentEncoding(v.toLatin1());
+  }
 }
 
 bool WriteRngFile() {
   QByteArray text;
   for (const auto& s : kInts) text += QByteArray(s.key) + ',' + QByteArray::number(*s.value) + '\n';
   for (const auto& s : kFlags) text += QByteArray(s.key) + ',' + (*s.value ? "1" : "0") + '\n';
+  // A folder not yet chosen writes no line.
+  for (const auto& s : kTexts)
+    if (!s.value->isEmpty()) text += QByteArray(s.key) + ',' + QUrl::toPercentEncoding(*s.value, "/:") + '\n';
   // Something other than a plain file in its place is left alone (a write
   // to a pipe would block).
   const QFileInfo info(RngFilePath());

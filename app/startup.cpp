@@ -28,6 +28,9 @@ int MainLeft = -1, MainTop = -1, MainWidth = -1;
 int MainHeight = -1;
 bool MainMaxFlg = false;
 bool NoWriteFlg = false;
+bool YomiageSlowFlg = false;
+bool YomiageGenbunFlg = false;
+QString TsvFolder;
 
 namespace {
 
@@ -71,6 +74,9 @@ void InitWindowVars() {
   MainHeight = -1;
   MainMaxFlg = false;
   NoWriteFlg = false;
+  YomiageSlowFlg = false;
+  YomiageGenbunFlg = false;
+  TsvFolder.clear();
 }
 
 namespace {

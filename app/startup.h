@@ -33,6 +33,9 @@ extern int MainLeft, MainTop, MainWidth;  // -1: nothing saved
 extern int MainHeight;      // -1: nothing saved
 extern bool MainMaxFlg;     // the window was closed maximised (the four above are its normal place)
 extern bool NoWriteFlg;     // true after a reset: the settings are not written at exit
+extern bool YomiageSlowFlg;    // the speak buttons speak slowly (ゆっくり) rather than at the normal rate
+extern bool YomiageGenbunFlg;  // they speak the text as written rather than its reading Hangul
+extern QString TsvFolder;   // the folder of the last study sheet saved; empty: none yet
 
 // Works out the folders from APPDATA and PROGRAMFILES (or the platform's own
 // places when they are not set) and creates the two user folders; a folder

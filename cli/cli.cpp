@@ -7,12 +7,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <new>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
+#include "block_pool.h"
 #include "driver.h"
+#include "engine.h"
 #include "report.h"
 #include "rule_tables.h"
 #include "user_folders.h"
@@ -23,8 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Options {
+// The command line as given.
+struct Args {
   std::string text;
+  std::vector<std::string> inputs;
+  std::string output;
+  unsigned jobs = 1;
   bool whole = false, json = false, trace = false, noPrepare = false;
   bool standard = false;
   bool strongH = false, noKanaH = false, noJi = false, noShortDiphthong = false, keepInitialTsu = false;
@@ -33,11 +43,13 @@ struct Options {
   std::string report;
 };
 
-struct Result {
-  std::u16string input, mid, reading, ipa, kana;
+// One conversion: its input and what it gave.
+struct Converted {
+  std::u16string input;
   // The input as it was read, whose UTF-8 is also the input's own: valid
   // UTF-8 decodes and encodes back to the same bytes.
   std::string_view inputUtf8;
+  Result out;
 };
 
 // For each ASCII character a format escapes, the letter written after the
@@ -281,24 +293,29 @@ class LineReader {
       buf_.erase(0, pos_);
       pos_ = 0;
       from = buf_.size();
-      waiting();
+      // Nothing at hand (a pipe that pauses, or the end): the reading may
+      // wait.
+      if (in_.in_avail() <= 0) waiting();
       fill();
     }
   }
 
  private:
-  // Adds what the stream has at hand, waiting for it only when it has none.
+  // Adds what the stream has at hand, up to a block, waiting for it only
+  // when it has none. A file counts as wholly at hand, and a large one is
+  // still read a block at a time.
   void fill() {
     if (in_.sgetc() == std::char_traits<char>::eof()) {
       ended_ = true;
       return;
     }
     const size_t old = buf_.size();
-    buf_.resize(old + static_cast<size_t>(std::max<std::streamsize>(in_.in_avail(), 1)));
+    buf_.resize(old + static_cast<size_t>(std::clamp<std::streamsize>(in_.in_avail(), 1, kBlock)));
     const std::streamsize got = in_.sgetn(buf_.data() + old, static_cast<std::streamsize>(buf_.size() - old));
     buf_.resize(old + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
   }
 
+  static constexpr std::streamsize kBlock = 1 << 20;
   std::streambuf& in_;
   std::string buf_;
   size_t pos_ = 0;
@@ -314,14 +331,38 @@ std::string readAll(std::istream& in) {
   return all;
 }
 
-// The text a row shows for step k: the step's own, but for the voicing step
-// the reading as plain text (its red marks are the "voiced" positions of
-// --json).
-const std::u16string& stepShown(int k) { return StepText(k == kVoicingSlot ? kReadingSlot : k); }
+// The 43 steps of a conversion as the rows show them: those the driver's
+// globals hold after a conversion made on them, or the records an Engine's
+// conversion returned.
+class StepView {
+ public:
+  StepView() = default;
+  explicit StepView(const Result& r) : r_(&r) {}
 
-void writeJson(Output& out, const Result& r) {
+  const std::u16string& title(int k) const { return r_ ? r_->steps[k].title : StepName[k]; }
+  bool changed(int k) const { return r_ ? r_->steps[k].changed : StepFlg[k]; }
+  // The step's own text, but for the voicing step the reading as plain text
+  // (its red marks are the "voiced" positions of --json).
+  const std::u16string& shown(int k) const {
+    const int slot = k == kVoicingSlot ? kReadingSlot : k;
+    return r_ ? RecordText(r_->steps, slot) : StepText(slot);
+  }
+  template <class F>
+  void voiced(F&& f) const {
+    if (r_)
+      for (const size_t p : r_->voiced) f(p);
+    else
+      ForEachVoicedPosition(f);
+  }
+
+ private:
+  const Result* r_ = nullptr;
+};
+
+void writeJson(Output& out, const Converted& row, const StepView& steps) {
+  const Result& r = row.out;
   out.put("{\"input\":");
-  out.field(Format::kJson, r.input);
+  out.field(Format::kJson, row.input);
   out.put(",\"mid\":");
   out.field(Format::kJson, r.mid);
   out.put(",\"reading\":");
@@ -330,20 +371,43 @@ void writeJson(Output& out, const Result& r) {
   out.field(Format::kJson, r.ipa);
   out.put(",\"kana\":");
   out.field(Format::kJson, r.kana);
-  out.put(",\"steps\":[");
+  // The learner's view: each word of the input with its reading and the
+  // sound changes that touched it, each with its help page.
+  out.put(",\"words\":[");
+  for (size_t i = 0; i < r.words.size(); ++i) {
+    const WordEntry& w = r.words[i];
+    out.put(i ? ",{\"word\":" : "{\"word\":");
+    out.field(Format::kJson, w.word);
+    out.put(",\"reading\":");
+    out.field(Format::kJson, w.reading);
+    out.put(",\"kana\":");
+    out.field(Format::kJson, w.kana);
+    out.put(",\"ipa\":");
+    out.field(Format::kJson, w.ipa);
+    out.put(",\"changes\":[");
+    for (size_t c = 0; c < w.changes.size(); ++c) {
+      out.put(c ? ",{\"title\":" : "{\"title\":");
+      out.field(Format::kJson, w.changes[c].title);
+      out.put(",\"help\":");
+      out.field(Format::kJson, w.changes[c].help);
+      out.put('}');
+    }
+    out.put("]}");
+  }
+  out.put("],\"steps\":[");
   for (int k = 0; k < kStepCount; ++k) {
     out.put(k ? ",{\"slot\":" : "{\"slot\":");
     out.number(static_cast<size_t>(k));
     out.put(",\"title\":");
-    out.title(Format::kJson, k, StepName[k]);
-    out.put(StepFlg[k] ? ",\"changed\":true,\"text\":" : ",\"changed\":false,\"text\":");
-    out.stepText(Format::kJson, k, stepShown(k));
+    out.title(Format::kJson, k, steps.title(k));
+    out.put(steps.changed(k) ? ",\"changed\":true,\"text\":" : ",\"changed\":false,\"text\":");
+    out.stepText(Format::kJson, k, steps.shown(k));
     if (k == kVoicingSlot) {
       // The voiced consonants of the reading, as positions in it (code points
       // from 0), which the report marks in red.
       out.put(",\"voiced\":[");
       bool first = true;
-      ForEachVoicedPosition([&](size_t cp) {
+      steps.voiced([&](size_t cp) {
         if (!first) out.put(',');
         out.number(cp);
         first = false;
@@ -355,22 +419,23 @@ void writeJson(Output& out, const Result& r) {
   out.put("]}\n");
 }
 
-void writeResult(Output& out, const Options& o, const Result& r) {
+void writeResult(Output& out, const Args& o, const Converted& row, const StepView& steps) {
+  const Result& r = row.out;
   if (o.json) {
-    writeJson(out, r);
+    writeJson(out, row, steps);
   } else if (!o.field.empty()) {
-    const std::u16string* f = o.field == "input" ? &r.input
+    const std::u16string* f = o.field == "input" ? &row.input
                               : o.field == "mid" ? &r.mid
                               : o.field == "reading" ? &r.reading
                               : o.field == "ipa" ? &r.ipa
                                                  : &r.kana;
-    if (f == &r.input)
-      out.put(r.inputUtf8);
+    if (f == &row.input)
+      out.put(row.inputUtf8);
     else
       out.field(Format::kPlain, *f);
     out.put('\n');
   } else {
-    out.tsvField(r.input, r.inputUtf8);
+    out.tsvField(row.input, row.inputUtf8);
     out.put('\t');
     out.field(Format::kTsv, r.reading);
     out.put('\t');
@@ -383,29 +448,53 @@ void writeResult(Output& out, const Options& o, const Result& r) {
     for (int k = 0; k < kStepCount; ++k) {
       out.put('#');
       out.number(static_cast<size_t>(k));
-      out.put(StepFlg[k] ? "\t1\t" : "\t0\t");
-      out.title(Format::kTsv, k, StepName[k]);
+      out.put(steps.changed(k) ? "\t1\t" : "\t0\t");
+      out.title(Format::kTsv, k, steps.title(k));
       out.put('\t');
-      out.stepText(Format::kTsv, k, stepShown(k));
+      out.stepText(Format::kTsv, k, steps.shown(k));
       out.put('\n');
     }
   }
   out.endRow();
 }
 
-// The result is written into r, whose buffers are reused from line to line;
-// r.input holds the text.
-const Result& convert(const Options& o, Result& r) {
+// The word entries of the last conversion on the globals. The step texts
+// are lent to the records for the call and given back, not copied: a long
+// line's words then take no more memory than the entries themselves.
+std::vector<WordEntry> lastWords(const std::u16string& ipa, const std::u16string& kana) {
+  struct Lent {
+    std::vector<StepRecord> steps = std::vector<StepRecord>(kStepCount);
+    ~Lent() {
+      for (int k = 0; k < kStepCount; ++k) steps[k].text.swap(StepStr[k]);
+    }
+  } lent;
+  for (int k = 0; k < kStepCount; ++k) {
+    StepRecord& r = lent.steps[k];
+    r.title = StepName[k];
+    r.changed = StepFlg[k];
+    // A slot that shows the text of the slot before it holds none itself.
+    r.asBefore = k && StepAsBefore[k];
+    r.text.swap(StepStr[k]);
+  }
+  return MakeWordEntries(lent.steps, ipa, kana);
+}
+
+// A conversion on the driver's globals, which also keep its steps. The result
+// is written into row.out, whose buffers are reused from line to line;
+// row.input holds the text.
+const Converted& convert(const Args& o, Converted& row) {
+  Result& r = row.out;
   GenBunFlg = !o.noPrepare;
-  GetPronun(GenBunFlg, r.input, r.mid, r.reading, r.ipa, r.kana);
+  GetPronun(GenBunFlg, row.input, r.mid, r.reading, r.ipa, r.kana);
   // The mid text is shown only by --json and --field mid.
   if (o.json || o.field == "mid") r.mid = VsRestore(r.mid);
+  if (o.json) r.words = lastWords(r.ipa, r.kana);
   if (!o.report.empty()) {
     GloSorih = r.reading;
     GloIpa = r.ipa;
     GloKana = r.kana;
   }
-  return r;
+  return row;
 }
 
 // The 1-based number of the first line that is not valid UTF-8.
@@ -418,6 +507,121 @@ long firstBadLine(const std::string& all) {
     if (end == std::string::npos) return n;
     start = end + 1;
   }
+}
+
+// A line that is not valid UTF-8: the run stops there, after the rows before
+// it. where names the input ("" when there is only standard input).
+struct BadLine {
+  std::string where;
+  long line;
+};
+
+// The rows for --output FILE: gathered in a temporary file beside it, which
+// replaces FILE only once the run is done; a run that fails leaves FILE as it
+// was.
+class WholeFileBuf : public std::streambuf {
+ public:
+  explicit WholeFileBuf(const fs::path& path) : file_(path) {}
+  void commit() { file_.commit(); }
+  // Why the last write failed, with the file's name; empty while none did.
+  const std::string& error() const { return error_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (!error_.empty()) return 0;
+    try {
+      file_.write(std::string_view(s, static_cast<size_t>(n)));
+      return n;
+    } catch (const std::exception& e) {
+      error_ = e.what();
+      return 0;
+    }
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  WholeFileWriter file_;
+  std::string error_;
+};
+
+Options engineOptions(const Args& o) {
+  Options e;
+  e.strong_h = o.strongH;
+  e.standard = o.standard;
+  e.kana_h = !o.noKanaH;
+  e.kana_ji = !o.noJi;
+  e.kana_short_diphthongs = !o.noShortDiphthong;
+  e.kana_drop_initial_tsu = !o.keepInitialTsu;
+  return e;
+}
+
+// The driver's globals for the conversions made on them (one thread, or the
+// long lines and the report's conversion beside the workers).
+void applyGlobals(const Args& o) {
+  HFstMuonFlg = o.strongH;
+  HyojunFlg = o.standard;
+  Geki_h_Flg = !o.noKanaH;
+  Ji_Flg = !o.noJi;
+  DV_S_Flg = !o.noShortDiphthong;
+  RMHTsuFlg = !o.keepInitialTsu;
+  // The step texts are composed only for the outputs that show them.
+  StepTraceFlg = o.json || o.trace || !o.report.empty();
+  // A step that changed nothing shows the text before it, which the rows
+  // copy: the trace of a long line keeps only the texts that differ.
+  StepCopyFlg = false;
+}
+
+// With --jobs: lines go to the workers in blocks of this many lines or bytes
+// of input; the rows with the 43 steps (--json, --trace) are some 50 times
+// the input, the plain rows some 4 times, so their blocks are smaller. A line
+// longer than kLongLine is converted alone, as with one thread, after the
+// blocks before it, so that its rows stream out as they are made instead of
+// being held whole in memory.
+constexpr size_t kBlockLines = 256;
+constexpr size_t kBlockBytes = 64 * 1024, kStepBlockBytes = 8 * 1024;
+constexpr size_t kLongLine = 64 * 1024;
+// Blocks in flight for each worker: enough that none waits for the writer.
+constexpr size_t kBlocksPerWorker = 3;
+
+// A worker's own buffers, reused from block to block.
+struct Worker {
+  std::ostringstream rows;
+  Output out{rows};
+  Converted row;
+};
+
+// Converts a block's lines on a worker thread, into rows kept in the block
+// until it is its turn to be written; no global state is touched here.
+void convertBlock(const Engine& engine, const Args& o, Worker& w, LineBlock& b) {
+  const Want want{o.json || o.trace, o.json};
+  b.failedAt = b.lines();
+  for (size_t i = 0; i < b.lines(); ++i) {
+    try {
+      const std::string_view line = b.line(i);
+      if (!Utf8ToUtf16(line, w.row.input)) {
+        b.failedAt = i;
+        b.badUtf8 = true;
+        break;
+      }
+      w.row.inputUtf8 = line;
+      w.row.out = engine.convert(w.row.input, !o.noPrepare, want);
+      if (o.json || o.field == "mid") w.row.out.mid = VsRestore(w.row.out.mid);
+      writeResult(w.out, o, w.row, StepView(w.row.out));
+    } catch (...) {
+      b.failedAt = i;
+      b.error = std::current_exception();
+      break;
+    }
+  }
+  w.out.flush();
+  b.rows = std::move(w.rows).str();
+  w.rows.str(std::string());
+  w.row.out = Result();
+  std::string().swap(b.text);
 }
 
 }  // namespace
@@ -476,18 +680,34 @@ std::string DefaultTableFolder() {
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  Options o;
+  Args o;
+  o.jobs = std::max(1u, std::thread::hardware_concurrency());
   CLI::App app{"Shows how Korean text is pronounced: reading Hangul, IPA and katakana.\n"
                "Each conversion prints input, reading Hangul, IPA and kana separated by tabs; a tab,\n"
                "line break or backslash inside a field is written as \\t, \\n, \\r or \\\\.",
                "sorimal-cli"};
-  app.add_option("TEXT", o.text, "Text to convert (default: every line of standard input)");
-  app.add_flag("--whole", o.whole, "All of standard input is one conversion");
-  app.add_flag("--json", o.json, "One JSON object per conversion");
+  app.add_option("TEXT", o.text, "Text to convert (default: every line of standard input or of the --input files)")
+      ->type_name("");
+  app.add_option("--input", o.inputs,
+                 "Convert every line of FILE (- for standard input); may be given more than once, the files are "
+                 "read in the order given")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+  app.add_option("--output", o.output,
+                 "Write the rows to FILE instead of standard output; FILE is replaced only once the run is done")
+      ->type_name("FILE");
+  app.add_option("--jobs", o.jobs,
+                 "Convert the lines on N threads, the rows still in input order (default: the number of cores, " +
+                     std::to_string(o.jobs) + "); 1 converts one line after the other")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 1024u).description(""));
+  app.add_flag("--whole", o.whole, "All of standard input (or of each --input file) is one conversion");
+  app.add_flag("--json", o.json, "One JSON object per conversion, with every step and every word");
   app.add_option("--field", o.field, "Print only this result")
+      ->type_name("NAME")
       ->check(CLI::IsMember({"input", "mid", "reading", "ipa", "kana"}));
   app.add_flag("--trace", o.trace, "Print the 43 steps after each conversion");
-  app.add_option("--tables", o.tables, "Folder of the word lists");
+  app.add_option("--tables", o.tables, "Folder of the word lists")->type_name("DIR");
   app.add_flag("--no-prepare", o.noPrepare, "Skip the input preparation (the second convert button)");
   app.add_flag("--strong-h", o.strongH, "Silence initial h also after vowels and final m, l, ng");
   app.add_flag("--no-kana-h", o.noKanaH, "Kana: no h mark on aspirated consonants");
@@ -509,6 +729,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                   : "\n  (the installed lists; the window's copy " + UserTableFolder().string() +
                         " holds none yet)"));
 
+  // A bad option is said in one line, with where to find the right ones.
+  const auto badOption = [&err](std::string reason) {
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    err << "sorimal-cli: error: " << reason << "; see sorimal-cli --help\n";
+    return 2;
+  };
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -517,26 +743,31 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   } catch (const CLI::CallForVersion& e) {
     return written(out, err, std::string(e.what()) + '\n');
   } catch (const CLI::ParseError& e) {
-    err << "sorimal-cli: " << e.what() << "\n" << app.help();
-    return 2;
+    return badOption(e.what());
   }
-  if (app.count("--report") && o.report.empty()) {
-    err << "sorimal-cli: --report needs the name of the file to write\n";
-    return 2;
+  if (app.count("--report") && o.report.empty()) return badOption("--report needs the name of the file to write");
+  if (app.count("--output") && o.output.empty()) return badOption("--output needs the name of the file to write");
+  if (app.count("TEXT") && !o.inputs.empty()) return badOption("give either TEXT or --input, not both");
+
+  // Every input is checked before anything is converted, so that a name
+  // mistyped at the end of a list does not leave the run half done.
+  const bool named = !o.inputs.empty();
+  if (!named) o.inputs.push_back("-");
+  for (const std::string& name : o.inputs) {
+    if (name == "-") continue;
+    std::error_code ec;
+    errno = 0;
+    const bool folder = fs::is_directory(name, ec);
+    std::ifstream probe(name, std::ios::binary);
+    if (folder || !probe) {
+      err << "sorimal-cli: error: cannot read " << name << ": "
+          << std::strerror(folder ? EISDIR : errno ? errno : ENOENT) << '\n';
+      return 1;
+    }
   }
 
   InitEngine();
-  HFstMuonFlg = o.strongH;
-  HyojunFlg = o.standard;
-  Geki_h_Flg = !o.noKanaH;
-  Ji_Flg = !o.noJi;
-  DV_S_Flg = !o.noShortDiphthong;
-  RMHTsuFlg = !o.keepInitialTsu;
-  // The step texts are composed only for the outputs that show them.
-  StepTraceFlg = o.json || o.trace || !o.report.empty();
-  // A step that changed nothing shows the text before it, which the rows
-  // copy: the trace of a long line keeps only the texts that differ.
-  StepCopyFlg = false;
+  applyGlobals(o);
   const fs::path tables = o.tables.empty() ? fs::path(defaultTables) : fs::path(o.tables);
   std::error_code folderError;
   if (!o.tables.empty() && !fs::is_directory(tables, folderError)) {
@@ -555,9 +786,23 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   for (const TableWarning& w : CheckTableFolder(tables))
     if (w.kind != TableWarning::kUnreadable) err << "sorimal-cli: warning: " << TableWarningText(w) << '\n';
 
+  std::optional<WholeFileBuf> file;
+  std::optional<std::ostream> fileOut;
+  if (!o.output.empty()) {
+    try {
+      file.emplace(o.output);
+    } catch (const std::exception& e) {
+      err << "sorimal-cli: error: cannot write the output: " << e.what() << '\n';
+      return 1;
+    }
+    fileOut.emplace(&*file);
+  }
+  Output output(fileOut ? *fileOut : out);
+  // Where the conversion that failed was: the input's name (with --input)
+  // and its line.
+  std::string where;
   long lineNo = 1;
-  Result result;
-  Output output(out);
+  Converted row;
   // After an error the rows done so far still go out, if they can.
   const auto flushDone = [&output] {
     try {
@@ -566,49 +811,141 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
   };
   try {
+    // The text of the last line, kept for the report when the workers
+    // converted it.
+    std::string last;
+    bool globalsHoldLast = true;
+    // The workers, made with the first block that needs them.
+    std::optional<Engine> engine;
+    std::optional<BlockPool> pool;
+    const auto writeBlock = [&](LineBlock& b) {
+      output.put(b.rows);
+      output.endRow();
+      if (b.failedAt < b.lines() || b.error) {
+        where = named ? o.inputs[static_cast<size_t>(b.input)] : std::string();
+        lineNo = b.firstLine + static_cast<long>(b.failedAt);
+        if (b.badUtf8) throw BadLine{where, lineNo};
+        std::rethrow_exception(b.error);
+      }
+    };
     if (app.count("TEXT")) {
-      result.inputUtf8 = o.text;
-      if (!Utf8ToUtf16(result.inputUtf8, result.input)) {
-        err << "sorimal-cli: error: line 1: not valid UTF-8\n";
-        return 1;
-      }
-      writeResult(output, o, convert(o, result));
-    } else if (o.whole) {
-      const std::string all = readAll(in);
-      result.inputUtf8 = all;
-      if (!Utf8ToUtf16(all, result.input)) {
-        err << "sorimal-cli: error: line " << firstBadLine(all) << ": not valid UTF-8\n";
-        return 1;
-      }
-      writeResult(output, o, convert(o, result));
-    } else {
-      LineReader lines(in);
-      // Rows done go out before the program waits for more input, so that a
-      // program feeding it a line at a time gets each answer.
-      const auto waiting = [&output] { output.flush(); };
-      std::string_view line;
-      for (long& n = lineNo; lines.next(line, waiting); ++n) {
-        result.inputUtf8 = line;
-        if (!Utf8ToUtf16(line, result.input)) {
-          output.flush();
-          err << "sorimal-cli: error: line " << n << ": not valid UTF-8\n";
-          return 1;
-        }
-        writeResult(output, o, convert(o, result));
-      }
+      row.inputUtf8 = o.text;
+      if (!Utf8ToUtf16(row.inputUtf8, row.input)) throw BadLine{"", 1};
+      writeResult(output, o, convert(o, row), StepView());
     }
+    for (size_t input = 0; input < o.inputs.size() && !app.count("TEXT"); ++input) {
+      const std::string& name = o.inputs[input];
+      std::ifstream opened;
+      if (name != "-") {
+        opened.open(name, std::ios::binary);
+        if (!opened) throw std::runtime_error("cannot read " + name + ": " + std::strerror(errno ? errno : ENOENT));
+      }
+      std::istream& stream = name == "-" ? in : opened;
+      where = named ? name : std::string();
+      if (o.whole) {
+        const std::string all = readAll(stream);
+        row.inputUtf8 = all;
+        if (!Utf8ToUtf16(all, row.input)) throw BadLine{where, firstBadLine(all)};
+        writeResult(output, o, convert(o, row), StepView());
+        continue;
+      }
+      LineReader lines(stream);
+      std::string_view line;
+      if (o.jobs == 1) {
+        // Rows done go out before the program waits for more input, so that
+        // a program feeding it a line at a time gets each answer.
+        const auto waiting = [&output] { output.flush(); };
+        for (long& n = lineNo = 1; lines.next(line, waiting); ++n) {
+          row.inputUtf8 = line;
+          if (!Utf8ToUtf16(line, row.input)) throw BadLine{where, n};
+          writeResult(output, o, convert(o, row), StepView());
+        }
+        continue;
+      }
+      const size_t blockBytes = o.json || o.trace ? kStepBlockBytes : kBlockBytes;
+      auto block = std::make_unique<LineBlock>();
+      const auto send = [&] {
+        if (!block->lines()) return;
+        if (!pool) {
+          engine.emplace(tables, engineOptions(o));
+          pool.emplace(o.jobs, o.jobs * kBlocksPerWorker, [&] {
+            return [&engine, &o, w = std::make_shared<Worker>()](LineBlock& b) { convertBlock(*engine, o, *w, b); };
+          });
+        }
+        pool->submit(std::move(block), writeBlock);
+        block = std::make_unique<LineBlock>();
+      };
+      // Before the reading waits, every row done goes out, as with one
+      // thread.
+      const auto waiting = [&] {
+        send();
+        if (pool) pool->drain(writeBlock);
+        output.flush();
+      };
+      for (long n = 1; lines.next(line, waiting); ++n) {
+        if (line.size() > kLongLine) {
+          send();
+          if (pool) pool->drain(writeBlock);
+          lineNo = n;
+          row.inputUtf8 = line;
+          if (!Utf8ToUtf16(line, row.input)) throw BadLine{where, n};
+          applyGlobals(o);
+          writeResult(output, o, convert(o, row), StepView());
+          globalsHoldLast = true;
+          continue;
+        }
+        if (!block->lines()) {
+          block->firstLine = n;
+          block->input = static_cast<int>(input);
+        }
+        block->add(line);
+        if (!o.report.empty()) last.assign(line);
+        globalsHoldLast = false;
+        if (block->lines() >= kBlockLines || block->text.size() >= blockBytes) send();
+      }
+      send();
+    }
+    if (pool) pool->drain(writeBlock);
+    pool.reset();
     if (!o.report.empty()) {
+      // The report is of the last conversion: one the workers made is made
+      // again on the globals, which the report reads.
+      if (!globalsHoldLast) {
+        applyGlobals(o);
+        row.inputUtf8 = last;
+        Utf8ToUtf16(last, row.input);
+        convert(o, row);
+      }
       WorkHTMLFile = fs::path(o.report);
       ReportAssetFolder = reportAssetFolder();
       MakeWorkFile(GloIpa, GloKana);
     }
     output.flush();
+    if (file) {
+      try {
+        file->commit();
+      } catch (const std::exception& e) {
+        throw OutputError(e.what());
+      }
+    }
+  } catch (const BadLine& bad) {
+    try {
+      output.flush();
+    } catch (const OutputError& e) {
+      err << "sorimal-cli: error: cannot write the output: "
+          << (file && !file->error().empty() ? file->error() : e.what()) << '\n';
+      return 1;
+    }
+    err << "sorimal-cli: error: " << (bad.where.empty() ? "" : bad.where + ": ") << "line " << bad.line
+        << ": not valid UTF-8\n";
+    return 1;
   } catch (const OutputError& e) {
-    err << "sorimal-cli: error: cannot write the output: " << e.what() << '\n';
+    err << "sorimal-cli: error: cannot write the output: "
+        << (file && !file->error().empty() ? file->error() : e.what()) << '\n';
     return 1;
   } catch (const std::bad_alloc&) {
     flushDone();
-    err << "sorimal-cli: error: line " << lineNo
+    err << "sorimal-cli: error: " << (where.empty() ? "" : where + ": ") << "line " << lineNo
         << ": out of memory while converting (the text or a word list is too large for the memory available)\n";
     return 1;
   } catch (const std::exception& e) {

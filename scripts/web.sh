@@ -37,8 +37,9 @@ build() {
   cmake --build "$out/cmake" -j "$(nproc)"
   rm -rf "$site"
   mkdir -p "$site/Sys"
-  cp web/index.html web/style.css web/app.js web/engine.js "$out/cmake/sorimal.js" "$out/cmake/sorimal.wasm" "$site/"
+  cp web/index.html web/style.css web/app.js web/engine.js web/sheet.js "$out/cmake/sorimal.js" "$out/cmake/sorimal.wasm" "$site/"
   cp data/Sys/* "$site/Sys/"
+  cp web/words.js web/words.css web/speech.js "$site/"
   echo "Site: $site"
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""sorimal-cli on very long lines: every output mode ends well, its output is
-well formed, and one line takes memory in proportion to its size.
+"""sorimal-cli on very long lines and on many lines: every output mode ends
+well, its output is well formed, one line takes memory in proportion to its
+size, and many lines on several threads no more than a few blocks of them.
 
     cli_long_lines.py --cli PATH --tables DIR [--no-memory]
 
@@ -30,18 +31,20 @@ def line_of(length, spaces):
     return (text * (length // len(text) + 1))[:length]
 
 
-def run(args, data, workdir):
+def run(args, data, workdir, keep_output=True):
     """Exit status, standard output, standard error and peak memory (bytes).
 
     The memory is measured by GNU time: a process's peak counts the pages of
-    the process it was forked from, which here would be this test's own."""
+    the process it was forked from, which here would be this test's own.
+    Without keep_output the rows go to /dev/null and the output is ""."""
     paths = {name: os.path.join(workdir, name) for name in ("in", "out", "err", "peak")}
     with open(paths["in"], "wb") as f:
         f.write(data)
-    with open(paths["in"], "rb") as i, open(paths["out"], "wb") as o, open(paths["err"], "wb") as e:
+    out = paths["out"] if keep_output else os.devnull
+    with open(paths["in"], "rb") as i, open(out, "wb") as o, open(paths["err"], "wb") as e:
         status = subprocess.call([TIME, "-q", "-f", "%M", "-o", paths["peak"], CLI, "--tables", TABLES] + args,
                                  stdin=i, stdout=o, stderr=e)
-    with open(paths["out"], "rb") as o, open(paths["err"], "rb") as e, open(paths["peak"]) as p:
+    with open(out, "rb") as o, open(paths["err"], "rb") as e, open(paths["peak"]) as p:
         return status, o.read().decode(), e.read().decode(), int(p.read().split()[-1]) * 1024
 
 
@@ -142,6 +145,33 @@ class LongLines(unittest.TestCase):
                     print("%-22s %-18s %6.1f MiB of %6.1f MiB allowed" %
                           (name, " ".join(args[:1]), peak / MIB, limit / MIB), file=sys.stderr)
                     self.assertLessEqual(peak, limit, "%.1f MiB, more than %.1f MiB" % (peak / MIB, limit / MIB))
+
+
+class ManyLines(unittest.TestCase):
+    """--jobs keeps a window of blocks of lines in flight, not the input: a
+    large input takes no more memory than a small one (a 1 GB input stays
+    under 64 MiB as well; here a smaller one keeps the test short)."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_memory_with_jobs(self):
+        if not CHECK_MEMORY:
+            self.skipTest("memory bounds are for the release build")
+        lines = [line_of(n, True) for n in (5, 17, 40, 80, 200, 1000)] + [""]
+        block = ("\n".join(lines) + "\n").encode()
+        for args, size in (([], 20 * MIB), (["--trace"], 2 * MIB), (["--json"], 2 * MIB)):
+            data = block * (size // len(block))
+            for jobs in ("2", "4"):
+                with self.subTest(args=args, jobs=jobs):
+                    status, _, err, peak = run(["--jobs", jobs] + args, data, self.dir.name, keep_output=False)
+                    self.assertEqual((status, err[:500]), (0, ""), "exit status %d: %s" % (status, err[:500]))
+                    print("%5.1f MiB input %-8s --jobs %s %6.1f MiB" % (len(data) / MIB, " ".join(args), jobs,
+                                                                       peak / MIB), file=sys.stderr)
+                    self.assertLessEqual(peak, 64 * MIB, "%.1f MiB, more than 64 MiB" % (peak / MIB))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "rule_tables.h"
@@ -58,6 +59,8 @@ class CliTest : public ::testing::Test {
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(tmp_ / "out"), Slurp(tmp_ / "err")};
   }
+  // Writes a line, waits for its row, and only then writes the next.
+  void AnswersLineByLine(const char* jobs);
   TempDir tmp_, tables_, appData_;
 };
 
@@ -103,6 +106,13 @@ TEST_F(CliTest, EveryLineGivesItsRowWhateverItsLength) {
 // A program that writes a line and waits for its row gets it before it sends
 // the next one, though the rows are otherwise written many at a time.
 TEST_F(CliTest, EachRowComesBeforeTheNextLineIsRead) {
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    AnswersLineByLine(jobs);
+  }
+}
+
+void CliTest::AnswersLineByLine(const char* jobs) {
   int toCli[2], fromCli[2];
   ASSERT_EQ(pipe(toCli), 0);
   ASSERT_EQ(pipe(fromCli), 0);
@@ -112,7 +122,8 @@ TEST_F(CliTest, EachRowComesBeforeTheNextLineIsRead) {
     dup2(toCli[0], 0);
     dup2(fromCli[1], 1);
     for (int fd : {toCli[0], toCli[1], fromCli[0], fromCli[1]}) close(fd);
-    execl(SORIMAL_CLI_PATH, SORIMAL_CLI_PATH, "--tables", tables_.path().c_str(), static_cast<char*>(nullptr));
+    execl(SORIMAL_CLI_PATH, SORIMAL_CLI_PATH, "--jobs", jobs, "--tables", tables_.path().c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toCli[0]);
@@ -193,10 +204,14 @@ TEST_F(CliTest, OutputThatFailsIsReported) {
     std::string input;
   } kCases[] = {{{}, "가\n"}, {{"--json"}, many}, {{"--trace"}, "가\n"}, {{"--whole"}, "가"}, {{"가"}, ""},
                 {{"--help"}, ""}, {{"--version"}, ""}};
-  for (const auto& c : kCases) {
-    const CliResult r = Cli(c.args, c.input, true, "", "/dev/full");
-    EXPECT_EQ(r.status, 1) << c.args.size();
-    EXPECT_EQ(r.err, "sorimal-cli: error: cannot write the output: No space left on device\n") << r.err;
+  for (const char* jobs : {"1", "4"}) {
+    for (const auto& c : kCases) {
+      auto args = c.args;
+      args.insert(args.begin(), {"--jobs", jobs});
+      const CliResult r = Cli(args, c.input, true, "", "/dev/full");
+      EXPECT_EQ(r.status, 1) << c.args.size() << " --jobs " << jobs;
+      EXPECT_EQ(r.err, "sorimal-cli: error: cannot write the output: No space left on device\n") << r.err;
+    }
   }
 }
 
@@ -404,15 +419,29 @@ TEST_F(CliTest, Errors) {
   EXPECT_EQ(late.err, "sorimal-cli: error: line 3001: not valid UTF-8\n");
   EXPECT_EQ(Lines(late.out).size(), 3000u);  // every row before it was written
 
-  const CliResult noReport = Cli({"--report", "", "가"});
-  EXPECT_EQ(noReport.status, 2);
-  EXPECT_EQ(noReport.err, "sorimal-cli: --report needs the name of the file to write\n");
-  EXPECT_EQ(noReport.out, "");
-
-  const CliResult opt = Cli({"--no-such-option"});
-  EXPECT_EQ(opt.status, 2);
-  EXPECT_NE(opt.err.find("Usage"), std::string::npos) << opt.err;
-  EXPECT_EQ(Cli({"--field", "nonsense", "가"}).status, 2);
+  // A bad option is one line with the reason and where to look, not the help.
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } kBadOptions[] = {
+      {{"--no-such-option"}, "The following argument was not expected: --no-such-option"},
+      {{"--field", "nonsense", "가"}, "--field: nonsense not in {input,mid,reading,ipa,kana}"},
+      {{"--report", "", "가"}, "--report needs the name of the file to write"},
+      {{"--output", "", "가"}, "--output needs the name of the file to write"},
+      {{"--jobs", "0"}, "--jobs: Value 0 not in range 1 to 1024"},
+      {{"--jobs", "many"}, ""},
+      {{"--input", "x.txt", "가"}, "give either TEXT or --input, not both"},
+  };
+  for (const auto& c : kBadOptions) {
+    const CliResult r = Cli(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.out, "") << c.args[0];
+    if (!c.reason.empty()) {
+      EXPECT_EQ(r.err, "sorimal-cli: error: " + c.reason + "; see sorimal-cli --help\n");
+    }
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_TRUE(r.err.ends_with("; see sorimal-cli --help\n")) << r.err;
+  }
 
   // A list that exists but cannot be read (a folder in its place).
   std::filesystem::create_directory(tables_ / "NInsert.txt");
@@ -515,6 +544,245 @@ TEST_F(CliTest, ReportWorksWhereItIsWritten) {
       ++local;
     }
     EXPECT_GE(local, 4) << "style sheet, logo, overview and at least one step's help page";
+  }
+}
+
+// The usage line and the list of arguments name TEXT once each.
+TEST_F(CliTest, HelpNamesTextOnce) {
+  const CliResult r = Cli({"--help"});
+  ASSERT_EQ(r.status, 0);
+  const auto rows = Lines(r.out);
+  const auto usage = std::find_if(rows.begin(), rows.end(), [](const std::string& l) { return l.starts_with("Usage:"); });
+  ASSERT_NE(usage, rows.end()) << r.out;
+  EXPECT_EQ(*usage, "Usage: sorimal-cli [OPTIONS] [TEXT]");
+  const auto text = std::find_if(rows.begin(), rows.end(), [](const std::string& l) { return l.starts_with("  TEXT"); });
+  ASSERT_NE(text, rows.end()) << r.out;
+  EXPECT_EQ(text->find("TEXT", 3), std::string::npos) << *text;
+  for (const char* option : {"--input FILE", "--output FILE", "--jobs N"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// --input files are read in the order given, standard input where "-"
+// stands; each file's lines are numbered from 1 in the messages, and a file
+// that cannot be read stops the run before anything is written.
+TEST_F(CliTest, InputFilesAreReadInTurn) {
+  std::ofstream(tmp_ / "a.txt", std::ios::binary) << "국물\r\n가";  // no line end at the end
+  std::ofstream(tmp_ / "b.txt", std::ios::binary) << "\n값이\n";
+  const std::string a = (tmp_ / "a.txt").string(), b = (tmp_ / "b.txt").string();
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const CliResult r = Cli({"--jobs", jobs, "--field", "reading", "--input", a, "--input", "-", "--input", b}, "닭\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "궁물\n가\n닥\n\n가비\n");
+    // --whole: each input is one conversion.
+    EXPECT_EQ(Cli({"--jobs", jobs, "--whole", "--field", "reading", "--input", a, "--input", b}).out,
+              "궁물\r\n가\n\n가비\n\n");
+
+    std::ofstream(tmp_ / "bad.txt", std::ios::binary) << "국물\n가\n\xC3\x28\n";
+    const CliResult bad = Cli({"--jobs", jobs, "--input", a, "--input", (tmp_ / "bad.txt").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "sorimal-cli: error: " + (tmp_ / "bad.txt").string() + ": line 3: not valid UTF-8\n");
+    EXPECT_EQ(Lines(bad.out).size(), 4u);  // every row before it
+  }
+  const std::string missing = (tmp_ / "missing.txt").string(), folder = tmp_.path().string();
+  const struct {
+    std::string name, err;
+  } kUnreadable[] = {
+      {missing, "sorimal-cli: error: cannot read " + missing + ": No such file or directory\n"},
+      {folder, "sorimal-cli: error: cannot read " + folder + ": Is a directory\n"},
+  };
+  for (const auto& c : kUnreadable) {
+    const CliResult r = Cli({"--input", a, "--input", c.name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// --output FILE gets the rows only when the run is done: a run that fails
+// leaves the file that was there as it was, and no temporary file behind.
+TEST_F(CliTest, OutputFileIsReplacedWhole) {
+  const auto target = tmp_ / "rows" / "out.tsv";
+  std::filesystem::create_directories(target.parent_path());
+  std::ofstream(target, std::ios::binary) << "old\n";
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(target.parent_path()))
+      names.push_back(e.path().filename().string());
+    return names;
+  };
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const CliResult bad = Cli({"--jobs", jobs, "--output", target.string()}, "국물\n\xC3\x28\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "sorimal-cli: error: line 2: not valid UTF-8\n");
+    EXPECT_EQ(Slurp(target), "old\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.tsv"});
+
+    const CliResult r = Cli({"--jobs", jobs, "--output", target.string()}, "국물\n가\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Slurp(target), "국물\t궁물\tkuŋmul\tクンムㇽ\n가\t가\tka\tカ\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.tsv"});
+    std::ofstream(target, std::ios::binary) << "old\n";
+  }
+  const auto nowhere = tmp_ / "no folder" / "out.tsv";
+  const CliResult r = Cli({"--output", nowhere.string()}, "국물\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("sorimal-cli: error: cannot write the output: " + nowhere.string() + ": ", 0), 0u) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+}
+
+// Lines converted on several threads give the very bytes of one thread, in
+// every output mode: the bench corpus with lines of every kind among them,
+// a line longer than a block of lines, and a line that stops the run.
+TEST_F(CliTest, JobsGiveTheBytesOfOneThread) {
+  std::string corpus = Slurp(SORIMAL_BENCH_CORPUS);
+  ASSERT_FALSE(corpus.empty());
+  // A line longer than a block of lines with the steps, and one that is
+  // converted alone.
+  std::string midLine, longLine;
+  while (midLine.size() < 20 * 1024) midLine += "할 수 있을 거야, 읽고 ";
+  while (longLine.size() < 100 * 1024) longLine += "국물이 맛있어요. 값이 없어요! ";
+  const std::string mixed = "a\tb\\c 😀 3시, 2026.1.15\r\n\n" + corpus + midLine + "\n" + longLine + "\n" + corpus +
+                            midLine + "\n" + corpus + "끝";
+  const std::string tables = std::string(SORIMAL_SOURCE_DATA_DIR) + "/Tbl";
+  const std::vector<std::string> kModes[] = {
+      {},
+      {"--json"},
+      {"--trace"},
+      {"--field", "mid"},
+      {"--field", "input"},
+      {"--whole"},
+      {"--no-prepare", "--trace"},
+      {"--standard", "--json"},
+      {"--strong-h", "--no-kana-h", "--no-ji", "--no-short-diphthong", "--keep-initial-tsu"},
+  };
+  const struct {
+    const char* what;
+    std::string input;
+  } kInputs[] = {
+      {"mixed lines", mixed},
+      {"bad UTF-8 late", corpus + corpus + "\xE3\x80\n" + corpus},
+  };
+  for (const auto& in : kInputs) {
+    for (const auto& mode : kModes) {
+      auto args = mode;
+      args.insert(args.end(), {"--tables", tables, "--jobs"});
+      const auto run = [&](const char* jobs) {
+        auto a = args;
+        a.push_back(jobs);
+        return Cli(a, in.input, false);
+      };
+      const CliResult one = run("1"), four = run("4");
+      const std::string name = std::string(in.what) + " with " + (mode.empty() ? "no option" : mode[0]);
+      EXPECT_TRUE(one.out == four.out) << name << ": the rows differ";
+      EXPECT_EQ(one.err, four.err) << name;
+      EXPECT_EQ(one.status, four.status) << name;
+      // Rows came out (but for the whole input that is not UTF-8).
+      if (in.input == mixed || mode != kModes[5]) {
+        EXPECT_GT(one.out.size(), 1000u) << name;
+      }
+    }
+  }
+  // The report is of the last conversion, whichever thread made it.
+  const auto page = tmp_ / "report.html";
+  for (const std::string& last : {std::string("값이 없어요"), longLine}) {
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+      std::filesystem::remove(page);
+      const CliResult r = Cli({"--tables", tables, "--report", page.string(), "--jobs", i ? "4" : "1"},
+                              corpus + last + "\n", false);
+      ASSERT_EQ(r.status, 0) << r.err;
+      reports[i] = Slurp(page);
+    }
+    EXPECT_FALSE(reports[0].empty());
+    EXPECT_TRUE(reports[0] == reports[1]) << "the reports differ, last line of " << last.size() << " bytes";
+  }
+}
+
+// The same on the real sentences of the shared corpus, when it is there.
+TEST_F(CliTest, JobsGiveTheBytesOfOneThreadOnTheCorpus) {
+  const std::string corpus = Slurp(std::string(SORIMAL_EVAL_DIR) + "/corpus_dev.txt");
+  if (corpus.empty()) GTEST_SKIP() << "no corpus_dev.txt beside the source tree";
+  const std::string tables = std::string(SORIMAL_SOURCE_DATA_DIR) + "/Tbl";
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--field", "mid"}}) {
+    auto args = mode;
+    args.insert(args.end(), {"--tables", tables, "--jobs", "1"});
+    const CliResult one = Cli(args, corpus, false);
+    args.back() = "4";
+    const CliResult four = Cli(args, corpus, false);
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(Lines(one.out).size(), Lines(corpus).size());
+    EXPECT_TRUE(one.out == four.out) << (mode.empty() ? "rows" : mode[1]) << " differ";
+  }
+}
+
+// --json lists the words of the input, each with its reading, kana, IPA and
+// the sound changes that touched it; whatever the split, a change named for
+// a word is a step that changed the text, and a text of one word is one
+// entry that reads as the whole row.
+TEST_F(CliTest, JsonListsTheWords) {
+  const std::string tables = std::string(SORIMAL_SOURCE_DATA_DIR) + "/Tbl";
+  // A JSON string, and an entry of the words with its changes.
+  const std::string str = R"re("(?:[^"\\]|\\.)*")re";
+  const std::string changeRe = R"re(\{"title":)re" + str + R"re(,"help":)re" + str + R"re(\})re";
+  const std::regex entry(R"re(\{"word":)re" + str + R"re(,"reading":)re" + str + R"re(,"kana":)re" + str +
+                         R"re(,"ipa":)re" + str + R"re(,"changes":\[(?:)re" + changeRe + R"re((?:,)re" + changeRe +
+                         R"re()*)?\]\})re");
+  const std::regex change(R"re(\{"title":()re" + str + R"re(),"help":"([^"]*)"\})re");
+  const std::regex changedStep(R"re("title":()re" + str + R"re(),"changed":true)re");
+  const struct {
+    std::vector<std::string> args;
+    bool oneWord;
+  } kCases[] = {
+      {{"국물이"}, true},
+      {{"좋습니다"}, true},
+      {{"--standard", "전화"}, true},
+      {{"abc"}, true},
+      {{"국물이 맛있어요. \"읽고\" 할 수 있을 거야!"}, false},
+      {{"--standard", "은행에 가요, 차례로."}, false},
+  };
+  for (const char* jobs : {"1", "4"}) {
+    for (const auto& c : kCases) {
+      auto args = c.args;
+      args.insert(args.end(), {"--tables", tables, "--jobs", jobs});
+      const std::string name = c.args.back() + " --jobs " + jobs;
+      auto json = args;
+      json.push_back("--json");
+      const std::string out = Cli(json, "", false).out;
+      const size_t from = out.find(",\"words\":["), to = out.find("],\"steps\":[");
+      ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << name << ": " << out;
+      const std::string words = out.substr(from + 10, to - from - 10);
+      // One entry after the other, each with every field.
+      std::string rest = words;
+      for (std::smatch m; std::regex_search(rest, m, entry) && m.position(0) == 0;) {
+        rest = m.suffix();
+        if (!rest.empty() && rest[0] == ',') rest.erase(0, 1);
+      }
+      EXPECT_EQ(rest, "") << name << ": not a list of word entries: " << words;
+      std::set<std::string> changed;
+      for (std::sregex_iterator it(to + out.begin(), out.end(), changedStep), end; it != end; ++it)
+        changed.insert((*it)[1]);
+      for (std::sregex_iterator it(words.begin(), words.end(), change), end; it != end; ++it) {
+        EXPECT_TRUE(changed.count((*it)[1])) << name << ": " << (*it)[1] << " changed nothing";
+        EXPECT_FALSE((*it)[2].str().empty()) << name << ": no help page for " << (*it)[1];
+      }
+      if (c.oneWord) {
+        const auto fields = Lines(Cli(args, "", false).out);
+        ASSERT_EQ(fields.size(), 1u);
+        std::vector<std::string> f;
+        std::istringstream row(fields[0]);
+        for (std::string x; std::getline(row, x, '\t');) f.push_back(x);
+        ASSERT_EQ(f.size(), 4u);
+        EXPECT_EQ(words.rfind("{\"word\":\"" + f[0] + "\",\"reading\":\"" + f[1] + "\",\"kana\":\"" + f[3] +
+                                  "\",\"ipa\":\"" + f[2] + "\",\"changes\":[",
+                              0),
+                  0u)
+            << name << ": " << words;
+        EXPECT_TRUE(words.ends_with("]}")) << name << ": " << words;
+      }
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The page: two pages of fields like the window program, the options and the
+// The page: two pages of fields like the window program, the words of a
+// conversion with their kana and a speak button, the options and the
 // word lists kept in the browser, and the step-by-step report shown in place.
 (function () {
   'use strict';
@@ -19,7 +20,7 @@
   const $ = (id) => document.getElementById(id);
   const el = {
     input: $('input'), mid: $('mid'), kana: $('kana'), reading: $('reading'), ipa: $('ipa'),
-    lines: $('input-lines'), kanaLines: $('kana-lines'), readingLines: $('reading-lines'),
+    lines: $('input-lines'), saveTsv: $('btn-save-tsv'),
     status: $('status'), count: $('char-count'), zoom: $('kana-zoom'), zoomLabel: $('zoom-label'),
     strongH: $('strong-h'), reportPanel: $('report-panel'), report: $('report'),
     tabs: [$('tab-single'), $('tab-multi')], pages: [$('page-single'), $('page-multi')],
@@ -28,6 +29,11 @@
 
   let engine = null;
   const settings = loadSettings();
+  // How the results of each page were made, to make them again when an
+  // option changes: null (nothing shown), 'convert' or 'convert2' (the
+  // one-line page from its edited spacing).
+  const made = [null, null];
+  let sheet = null;
 
   // ---- Settings in the browser's storage --------------------------------
 
@@ -40,7 +46,7 @@
   }
 
   function loadSettings() {
-    const s = { options: {}, KanaCorrect: 0, FirstPageIndex: 0 };
+    const s = { options: {}, KanaCorrect: 0, FirstPageIndex: 0, speechSlow: false, speakWritten: false };
     for (const o of OPTIONS) s.options[o.flag] = o.start;
     try {
       const saved = JSON.parse(storage()?.getItem(SETTINGS_KEY) || '{}');
@@ -48,6 +54,8 @@
         if (typeof saved.options?.[o.flag] === 'boolean') s.options[o.flag] = saved.options[o.flag];
       if (Number.isInteger(saved.KanaCorrect)) s.KanaCorrect = Math.min(10, Math.max(0, saved.KanaCorrect));
       if (saved.FirstPageIndex === 1) s.FirstPageIndex = 1;
+      if (typeof saved.speechSlow === 'boolean') s.speechSlow = saved.speechSlow;
+      if (typeof saved.speakWritten === 'boolean') s.speakWritten = saved.speakWritten;
     } catch (e) {
       // unreadable settings: start values
     }
@@ -67,6 +75,7 @@
     saveSettings();
     if (engine) engine.setOptions({ [flag]: on });
     for (const box of document.querySelectorAll(`input[data-flag="${flag}"]`)) box.checked = on;
+    convertAgain();
   }
 
   // ---- Fields -------------------------------------------------------------
@@ -109,6 +118,17 @@
 
   function clearSingleResults() {
     for (const f of [el.mid, el.kana, el.reading, el.ipa]) f.textContent = '';
+    showWords([]);
+    made[0] = null;
+  }
+
+  // The rows the sheet shows, whose readings the speak button says.
+  let sheetRows = [];
+
+  function showRows(rows) {
+    sheet.show(rows);
+    sheetRows = rows;
+    el.saveTsv.disabled = rows.length === 0;
   }
 
   function showResult(r) {
@@ -116,17 +136,73 @@
     el.reading.textContent = r.reading;
     el.ipa.textContent = r.ipa;
     el.kana.textContent = r.kana;
+    showWords(r.words);
+  }
+
+  // ---- Word by word, and speaking ------------------------------------------
+
+  const speaker = new SorimalSpeech.Speaker(window);
+
+  // The reading Hangul unless the learner asked for the text as written.
+  function speak(reading, written) {
+    const text = settings.speakWritten ? written : reading;
+    const rate = settings.speechSlow ? SorimalSpeech.RATES.slow : SorimalSpeech.RATES.normal;
+    speaker.speak(text, rate, (why) => say(`読み上げできませんでした（音声のエラー：${why}）。`, true));
+  }
+
+  function showWords(words) {
+    SorimalWords.renderTable($('words'), words, (w) => speak(w.reading, w.word));
+    SorimalWords.renderRuby($('ruby'), words);
+    speaker.refreshButtons($('words'));
+  }
+
+  // The input of each page as it was last converted.
+  const converted = ['', ''];
+
+  // The reading shown is spoken; an input typed since it was converted is
+  // converted first, so that what is heard is what is typed.
+  function speakPage() {
+    const page = shownPage();
+    const input = page === 0 ? el.input.value : el.lines.value;
+    const shown = () => (page === 0 ? el.reading.textContent : sheetRows.map((r) => r.reading).join('\n'));
+    if (input !== converted[page] || (input.trim() && !shown())) convert();
+    speak(shown(), input);
+  }
+
+  function wireSpeech() {
+    speaker.onChange(() => speaker.refreshButtons(document));
+    speaker.refreshButtons(document);
+    $('speak').addEventListener('click', speakPage);
+    $('speak-lines').addEventListener('click', speakPage);
+    const speeds = document.querySelectorAll('input[name="speech-speed"]');
+    for (const r of speeds) {
+      r.checked = (r.value === 'slow') === settings.speechSlow;
+      r.addEventListener('change', () => {
+        settings.speechSlow = r.value === 'slow';
+        saveSettings();
+      });
+    }
+    const written = $('speak-written');
+    written.checked = settings.speakWritten;
+    written.addEventListener('change', () => {
+      settings.speakWritten = written.checked;
+      saveSettings();
+    });
   }
 
   // ---- Conversion ---------------------------------------------------------
 
   function run(text, genBun) {
+    return attempt(() => engine.convert(text, genBun));
+  }
+
+  function attempt(conversion) {
     if (!engine) {
       say('まだ読み込み中です。少し待ってからもう一度変換してください。', true);
       return null;
     }
     try {
-      const r = engine.convert(text, genBun);
+      const r = conversion();
       if (el.status.dataset.kind === 'conversion') say('');
       return r;
     } catch (e) {
@@ -141,18 +217,32 @@
     if (!el.reportPanel.hidden) renderReport(false);
   }
 
-  function convert() {
-    if (shownPage() === 1) {
-      const r = run(el.lines.value, true);
-      if (!r) return;
-      el.kanaLines.textContent = r.kana;
-      el.readingLines.textContent = r.reading;
+  function convert(page = shownPage()) {
+    if (page === 1) {
+      const rows = attempt(() => SorimalSheet.rowsOf((t) => engine.convert(t, true), el.lines.value));
+      if (!rows) return;
+      converted[1] = el.lines.value;
+      showRows(rows);
     } else {
       const r = run(el.input.value, true);
       if (!r) return;
+      converted[0] = el.input.value;
       showResult(r);
     }
+    made[page] = 'convert';
     afterConversion();
+  }
+
+  // After an option changed: every page that shows results converts its
+  // input again, the page on screen last, so that the results, the sheet and
+  // the open report (of the last conversion) follow the options shown.
+  function convertAgain() {
+    if (!engine) return;
+    const shown = shownPage();
+    for (const page of [1 - shown, shown]) {
+      if (made[page] === 'convert') convert(page);
+      else if (made[page] === 'convert2') convert2();
+    }
   }
 
   // 変換2: the spacing as the user edited it, without the preparation; the
@@ -163,6 +253,8 @@
     el.reading.textContent = r.reading;
     el.ipa.textContent = r.ipa;
     el.kana.textContent = r.kana;
+    showWords(r.words);
+    made[0] = 'convert2';
     afterConversion();
   }
 
@@ -170,8 +262,8 @@
     el.input.value = '';
     el.lines.value = '';
     clearSingleResults();
-    el.kanaLines.textContent = '';
-    el.readingLines.textContent = '';
+    showRows([]);
+    made[1] = null;
     updateCount();
     (shownPage() === 0 ? el.input : el.lines).focus();
   }
@@ -191,19 +283,39 @@
 
   async function copy(id) {
     const node = $(id);
-    const text = node.value !== undefined ? node.value : node.textContent;
+    await copyText(node.value !== undefined ? node.value : node.textContent, node);
+  }
+
+  // node: what to select for the browser's own copy when the clipboard
+  // cannot be written directly (a text of its own when none is given).
+  async function copyText(text, node = null) {
     if (!text) return;
     try {
       await navigator.clipboard.writeText(text);
       say('コピーしました。');
     } catch (e) {
+      const holder = node ?? document.body.appendChild(Object.assign(document.createElement('pre'), { textContent: text }));
       const range = document.createRange();
-      range.selectNodeContents(node);
+      range.selectNodeContents(holder);
       const sel = window.getSelection();
       sel.removeAllRanges();
       sel.addRange(range);
       say(document.execCommand('copy') ? 'コピーしました。' : 'コピーできませんでした。選択して Ctrl+C でコピーしてください。');
+      if (!node) holder.remove();
     }
+  }
+
+  // The sheet as a file for flash cards, named after its first words.
+  function saveTsv() {
+    if (!sheet.rows.length) return;
+    const blob = new Blob([sheet.tsv()], { type: 'text/tab-separated-values;charset=utf-8' });
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = sheet.fileName();
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+    say(`${link.download} を保存しました。`);
   }
 
   // ---- Report -------------------------------------------------------------
@@ -382,8 +494,9 @@
 
     on('btn-clear', clearAll);
     on('btn-paste', paste);
-    on('btn-convert', convert);
+    on('btn-convert', () => convert());
     on('btn-convert2', convert2);
+    on('btn-save-tsv', saveTsv);
     on('btn-report', () => renderReport(true));
     on('btn-report-close', () => {
       el.reportPanel.hidden = true;
@@ -459,7 +572,7 @@
     // The window's keys, wherever the focus is (not while a dialog is open).
     document.addEventListener('keydown', (ev) => {
       if (document.querySelector('dialog[open]')) return;
-      const action = { F2: clearAll, F3: paste, F5: convert, F10: () => renderReport(true) }[ev.key];
+      const action = { F2: clearAll, F3: paste, F5: () => convert(), F10: () => renderReport(true) }[ev.key];
       if (!action || ev.ctrlKey || ev.altKey || ev.metaKey) return;
       ev.preventDefault();
       action();
@@ -467,11 +580,17 @@
   }
 
   // A link with ?text=... shows that text's reading as soon as the page is
-  // ready; a text with line breaks goes to the several-line page.
+  // ready; a text with line breaks, or any text with ?page=multi, goes to the
+  // several-line page.
   function textFromAddress() {
-    const text = new URLSearchParams(window.location.search).get('text');
-    if (text === null) return;
-    if (/[\r\n]/.test(text)) {
+    const query = new URLSearchParams(window.location.search);
+    const multi = query.get('page') === 'multi';
+    const text = query.get('text');
+    if (text === null) {
+      if (multi) showPage(1, false);
+      return;
+    }
+    if (multi || /[\r\n]/.test(text)) {
       showPage(1, false);
       el.lines.value = text;
     } else {
@@ -489,9 +608,11 @@
     } catch (e) {
       el.mid.contentEditable = 'true';
     }
+    sheet = new SorimalSheet.Sheet($('sheet'), (text) => copyText(text));
     buildOptions();
     setKanaZoom(settings.KanaCorrect);
     wire();
+    wireSpeech();
     showPage(settings.FirstPageIndex);
     textFromAddress();
     try {

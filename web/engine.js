@@ -60,9 +60,10 @@
     }
 
     // genBun: prepare the input first (変換); false takes the spacing as the
-    // user wrote it (変換2). Returns {mid, reading, ipa, kana} and, with
-    // withSteps, the 43 step records {slot, title, changed, text} as steps;
-    // throws when a word list stops the conversion.
+    // user wrote it (変換2). Returns {mid, reading, ipa, kana, words}, words
+    // being one entry per word as typed, {word, reading, kana, ipa, changes:
+    // [{title, help}]}; with withSteps also the 43 step records {slot, title,
+    // changed, text} as steps. Throws when a word list stops the conversion.
     convert(text, genBun = true, withSteps = false) {
       const M = this.M;
       const p = M._malloc(text.length * 2 + 2);

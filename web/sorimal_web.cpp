@@ -14,6 +14,7 @@
 #include "report.h"
 #include "rule_tables.h"
 #include "utf.h"
+#include "words.h"
 
 namespace {
 
@@ -65,6 +66,38 @@ void appendField(std::u16string& out, std::u16string_view name, std::u16string_v
 
 std::u16string fromUtf8(std::string_view s) { return Utf8ToUtf16(s).value_or(u"?"); }
 
+// The word entries of the last conversion, as the command line's --json gives
+// them: [{word, reading, kana, ipa, changes: [{title, help}]}].
+void appendWords(std::u16string& out, const std::u16string& ipa, const std::u16string& kana) {
+  out += u"\"words\":[";
+  bool firstWord = true;
+  for (const WordEntry& w : LastWordEntries(ipa, kana)) {
+    if (!firstWord) out += u',';
+    firstWord = false;
+    out += u'{';
+    appendField(out, u"word", w.word);
+    out += u',';
+    appendField(out, u"reading", w.reading);
+    out += u',';
+    appendField(out, u"kana", w.kana);
+    out += u',';
+    appendField(out, u"ipa", w.ipa);
+    out += u",\"changes\":[";
+    bool firstChange = true;
+    for (const WordChange& c : w.changes) {
+      if (!firstChange) out += u',';
+      firstChange = false;
+      out += u'{';
+      appendField(out, u"title", c.title);
+      out += u',';
+      appendField(out, u"help", c.help);
+      out += u'}';
+    }
+    out += u"]}";
+  }
+  out += u']';
+}
+
 }  // namespace
 
 extern "C" {
@@ -101,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int sorimal_set_option(const char* name, int on) {
 
 // Converts `units` UTF-16 code units at `text`. genBun: prepare the input
 // first (the convert button) or take it as the user spaced it (変換2).
-// Returns the JSON result {mid, reading, ipa, kana}, with withSteps also
+// Returns the JSON result {mid, reading, ipa, kana, words}, with withSteps also
 // steps: [{slot, title, changed, text}], or {error} when a word list stops
 // the conversion; its length in code units is sorimal_result_units().
 EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_convert(const char16_t* text, int units, int genBun, int withSteps) {
@@ -122,6 +155,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t* sorimal_convert(const char16_t* text, int u
     appendField(gResult, u"ipa", ipa);
     gResult += u',';
     appendField(gResult, u"kana", kana);
+    gResult += u',';
+    appendWords(gResult, ipa, kana);
     if (withSteps) {
       gResult += u",\"steps\":[";
       for (int k = 0; k < kStepCount; ++k) {

@@ -260,11 +260,13 @@ void StartupTest::settingsRoundTrip() {
   HFstMuonFlg = true;
   HyojunFlg = true;
   MainMaxFlg = true;
+  YomiageSlowFlg = true;
+  YomiageGenbunFlg = false;
   QVERIFY(WriteRngFile());
   QCOMPARE(ReadText(RngFilePath()),
            QStringLiteral("FirstPageIndex,1\nKanaCorrect,7\nMainWidth,900\nMainLeft,30\nMainTop,-1\n"
                           "MainHeight,700\nGeki_h_Flg,0\nJi_Flg,1\nDV_S_Flg,0\nRMHTsuFlg,1\nHFstMuonFlg,1\n"
-                          "HyojunFlg,1\nMainMaxFlg,1\n"));
+                          "HyojunFlg,1\nMainMaxFlg,1\nYomiageSlowFlg,1\nYomiageGenbunFlg,0\n"));
 
   InitEngine();
   InitWindowVars();
@@ -282,6 +284,8 @@ void StartupTest::settingsRoundTrip() {
   QCOMPARE(HFstMuonFlg, true);
   QCOMPARE(HyojunFlg, true);
   QCOMPARE(MainMaxFlg, true);
+  QCOMPARE(YomiageSlowFlg, true);
+  QCOMPARE(YomiageGenbunFlg, false);
 }
 
 // A folder in the settings file's place: the write fails without a crash and

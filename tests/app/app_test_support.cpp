@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <memory>
 
 #include "prompts.h"
 #include "startup.h"
@@ -52,10 +53,22 @@ Sandbox::Sandbox() {
     opened << url;
     return openWorks;
   };
+  p.saveFileName = [this](QWidget*, const QString&, const QString& start, const QString&) {
+    saveOffers << start;
+    return saveAs;
+  };
+  sorimal::SpeakerFactory() = [this] {
+    auto s = std::make_unique<FakeSpeaker>(koreanVoice, voicesSearched);
+    speaker = s.get();
+    return std::unique_ptr<sorimal::Speaker>(std::move(s));
+  };
   sorimal::SetFolderVars();
 }
 
-Sandbox::~Sandbox() { sorimal::ResetPrompts(); }
+Sandbox::~Sandbox() {
+  sorimal::ResetPrompts();
+  sorimal::SpeakerFactory() = [] { return sorimal::MakeQtSpeaker(); };
+}
 
 QString Sandbox::prog() const { return programFiles_.path() + "/Tessolar/Sorimal"; }
 QString Sandbox::sys() const { return appData_.path() + "/Tessolar/Sorimal/Sys"; }

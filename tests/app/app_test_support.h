@@ -3,13 +3,34 @@
 // blocking.
 #pragma once
 
+#include <QList>
+#include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QList>
+
+#include "speech.h"
 
 namespace sorimal_test {
+
+// A voice that records what it is asked to say instead of speaking.
+class FakeSpeaker : public sorimal::Speaker {
+ public:
+  struct Said {
+    QString text;
+    QLocale locale;
+    double rate;
+  };
+  FakeSpeaker(bool korean, bool searching) : korean(korean), search(searching) {}
+  bool hasKoreanVoice() const override { return korean; }
+  bool searching() const override { return search; }
+  void say(const QString& text, const QLocale& locale, double rate) override { said.append({text, locale, rate}); }
+
+  bool korean, search;
+  QList<Said> said;
+};
 
 // Writes a word list as the engine reads it: UTF-16LE with a byte-order mark.
 void WriteList(const QString& path, const QString& text);
@@ -38,6 +59,14 @@ class Sandbox {
   QList<QUrl> opened;
   bool answer = false;  // the user's answer to a confirmation
   bool openWorks = true;  // whether a browser could be started
+  // The voice of the window made next: a Korean one unless set false before.
+  bool koreanVoice = true;
+  bool voicesSearched = false;  // the voices are still being looked for at the start
+  QPointer<FakeSpeaker> speaker;  // the one the last window made
+  // The save dialog: the paths it offered, and the user's choice (empty:
+  // cancelled).
+  QStringList saveOffers;
+  QString saveAs;
 
  private:
   QTemporaryDir appData_, programFiles_;

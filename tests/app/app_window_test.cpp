@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "report.h"
 #include "settings.h"
 #include "startup.h"
+#include "study_sheet.h"
 
 using namespace sorimal;
 using namespace sorimal_test;
@@ -71,6 +73,12 @@ QString readReport(const QString& page) {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }
 
+// The size of the kana column's font on the study sheet.
+int sheetKanaPixels(const Window& win) {
+  auto* model = qobject_cast<SheetModel*>(win.get<StudySheet>("StudySheet")->view()->model());
+  return model ? model->columnFont(kKanaColumn).pixelSize() : -1;
+}
+
 bool looksEmpty(QWidget* field) {
   return field->palette().color(QPalette::Base) == QApplication::palette().color(QPalette::Button);
 }
@@ -109,8 +117,8 @@ class WindowTest : public QObject {
   void reasonsInJapanese();
   void kanaSlider();
   void copyButtons();
-  void strongHCheckBoxChangesNextConversion();
-  void optionsDialogChangesNextConversion();
+  void strongHCheckBoxConvertsAgain();
+  void optionsDialogConvertsAgain();
   void resetAnsweredNoChangesNothing();
   void resetAnsweredYesEndsWithStartValues();
   void settingsKeptBetweenRuns();
@@ -154,8 +162,12 @@ void WindowTest::severalLinesPage() {
   QPlainTextEdit* input = win.memo("Memo1");
   input->setPlainText(QStringLiteral("국물\n같이"));
   win.key(input, Qt::Key_F5);
-  QCOMPARE(win.memo("Memo2")->toPlainText(), QStringLiteral("궁물\n가치"));
-  QCOMPARE(win.memo("Memo3")->toPlainText(), QStringLiteral("クンムㇽ\nカチʰ"));
+  const std::vector<SheetRow> rows = win.get<StudySheet>("StudySheet")->rows();
+  QCOMPARE(rows.size(), size_t(2));
+  QCOMPARE(rows[0], (SheetRow{QStringLiteral("국물"), QStringLiteral("궁물"), QStringLiteral("クンムㇽ"),
+                              QStringLiteral("kuŋmul")}));
+  QCOMPARE(rows[1], (SheetRow{QStringLiteral("같이"), QStringLiteral("가치"), QStringLiteral("カチʰ"),
+                              QStringLiteral("kaʧʰi")}));
   // The one-line page is left alone.
   QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("앞"));
   QVERIFY(win.text("LabeledEdit4").isEmpty());
@@ -188,16 +200,19 @@ void WindowTest::convert2UsesEditedSpacing() {
 void WindowTest::clearAndEmptiedInput() {
   Sandbox box;
   Window win;
+  win.pages()->setCurrentIndex(1);
+  win.memo("Memo1")->setPlainText(QStringLiteral("국물"));
+  win.w->Convert();
+  QVERIFY(!looksEmpty(win.get("Sheet")));
+  win.pages()->setCurrentIndex(0);
   win.edit("LabeledEdit1")->setText(QStringLiteral("국물"));
   win.w->Convert();
-  win.memo("Memo1")->setPlainText(QStringLiteral("국물"));
-  win.memo("Memo2")->setPlainText(QStringLiteral("궁물"));
   win.key(win.get("LabeledEdit3"), Qt::Key_F2);
   for (const char* name : {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4"})
     QVERIFY2(win.text(name).isEmpty(), name);
-  for (const char* name : {"Memo1", "Memo2", "Memo3", "Memo4"})
-    QVERIFY2(win.memo(name)->toPlainText().isEmpty(), name);
-  for (const char* name : {"LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "Memo2", "Memo3", "Memo4"})
+  for (const char* name : {"Memo1", "Memo4"}) QVERIFY2(win.memo(name)->toPlainText().isEmpty(), name);
+  QVERIFY(win.get<StudySheet>("StudySheet")->rows().empty());
+  for (const char* name : {"LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "Memo4", "Sheet"})
     QVERIFY2(looksEmpty(win.get(name)), name);
   QVERIFY(!looksEmpty(win.edit("LabeledEdit1")));
   QVERIFY(win.edit("LabeledEdit1")->hasFocus());
@@ -254,7 +269,7 @@ void WindowTest::tabWalksBothPagesInOrder() {
   win.w->Convert();
   const QStringList bar = {"SpeedButton1", "SpeedButton4", "SpeedButton2", "SpeedButton3", "TrackBar1",
                            "SpeedButton7", "SpeedButton5", "CheckBox3",    "SpeedButton6", "tabs"};
-  const QStringList page0 = {"LabeledEdit1", "LabeledEdit2", "Button7",      "Memo4",
+  const QStringList page0 = {"LabeledEdit1", "SpeakButton1", "LabeledEdit2", "Button7",      "Memo4",
                              "Button1",      "LabeledEdit3", "Button2",      "LabeledEdit4", "Button3"};
   auto name = [&](QWidget* w) { return w == win.pages()->tabBar() ? QStringLiteral("tabs") : w->objectName(); };
   auto walk = [&](QWidget* from, int steps, bool back) {
@@ -275,7 +290,9 @@ void WindowTest::tabWalksBothPagesInOrder() {
   QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("クンムㇽ"));  // no tab typed
 
   win.pages()->setCurrentIndex(1);
-  const QStringList ring1 = QStringList{"Memo3", "Memo2"} + bar + QStringList{"Memo1"};
+  const QStringList ring1 = QStringList{"SpeakButton2", "Sheet",      "SheetCopy0",   "SheetCopy1", "SheetCopy2",
+                                        "SheetCopy3",   "SheetRowCopy", "SheetSave"} +
+                            bar + QStringList{"Memo1"};
   QCOMPARE(walk(win.memo("Memo1"), ring1.size(), false), ring1);
   QVERIFY(!win.memo("Memo1")->toPlainText().contains('\t'));
 
@@ -298,7 +315,7 @@ void WindowTest::kanaSlider() {
   slider->setValue(6);
   QCOMPARE(win.get<QLabel>("Label3")->text(), QStringLiteral("カナ拡大：+6"));
   QCOMPARE(win.memo("Memo4")->font().pixelSize(), UMainFrm::kFontPixels + 8);
-  QCOMPARE(win.memo("Memo3")->font().pixelSize(), UMainFrm::kFontPixels + 8);
+  QCOMPARE(sheetKanaPixels(win), UMainFrm::kFontPixels + 8);
   QCOMPARE(KanaCorrect, 6);
 }
 
@@ -319,24 +336,62 @@ void WindowTest::copyButtons() {
   }
 }
 
-void WindowTest::strongHCheckBoxChangesNextConversion() {
+// The ㅎ box converts both pages again at once: the one-line results, the
+// spacing field and the sheet show the option as soon as it is clicked.
+void WindowTest::strongHCheckBoxConvertsAgain() {
   Sandbox box;
   Window win;
   auto* strong = win.get<QCheckBox>("CheckBox3");
   QVERIFY(!strong->isChecked());
+  auto* sheet = win.get<StudySheet>("StudySheet");
+  win.pages()->setCurrentIndex(1);
+  win.memo("Memo1")->setPlainText(QStringLiteral("국물\n고향"));
+  win.w->Convert();
+  win.pages()->setCurrentIndex(0);
   win.edit("LabeledEdit1")->setText(QStringLiteral("고향"));
   win.w->Convert();
   QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고향"));
+  QCOMPARE(sheet->rows()[1].reading, QStringLiteral("고향"));
   strong->click();
   QCOMPARE(HFstMuonFlg, true);
-  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고향"));  // the shown result is not redone
-  win.w->Convert();
   QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고양"));
+  QCOMPARE(win.text("LabeledEdit4"), QStringLiteral("kojaŋ"));
+  QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("コヤン"));
+  QCOMPARE(sheet->rows()[1], (SheetRow{QStringLiteral("고향"), QStringLiteral("고양"), QStringLiteral("コヤン"),
+                                       QStringLiteral("kojaŋ")}));
+  QCOMPARE(sheet->rows()[0].reading, QStringLiteral("궁물"));
+  // The last results are those of the page in sight.
+  QCOMPARE(QString::fromStdU16String(GloSorih), QStringLiteral("고양"));
+  strong->click();
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("고향"));
+  QCOMPARE(sheet->rows()[1].reading, QStringLiteral("고향"));
+
+  // After 変換2 the user's own spacing is converted again, not the input.
+  win.edit("LabeledEdit1")->setText(QStringLiteral("국 물 고향"));
+  win.w->Convert();
+  win.edit("LabeledEdit2")->setText(QStringLiteral("국물 고향"));
+  win.w->Convert2();
+  strong->click();
+  QCOMPARE(win.edit("LabeledEdit2")->text(), QStringLiteral("국물 고향"));
+  QCOMPARE(win.text("LabeledEdit3"), QStringLiteral("궁물 고양"));
+  QCOMPARE(box.errors, QStringList());
+
+  // With nothing converted, a click converts nothing.
+  win.key(win.edit("LabeledEdit1"), Qt::Key_F2);
+  strong->click();
+  QVERIFY(win.text("LabeledEdit3").isEmpty());
+  QVERIFY(win.edit("LabeledEdit2")->text().isEmpty());
+  QVERIFY(sheet->rows().empty());
 }
 
-void WindowTest::optionsDialogChangesNextConversion() {
+// Options changed in the dialog take effect on 閉じる, on both pages.
+void WindowTest::optionsDialogConvertsAgain() {
   Sandbox box;
   Window win;
+  win.pages()->setCurrentIndex(1);
+  win.memo("Memo1")->setPlainText(QStringLiteral("같이\n\n고향"));
+  win.w->Convert();
+  win.pages()->setCurrentIndex(0);
   win.edit("LabeledEdit1")->setText(QStringLiteral("같이"));
   win.w->Convert();
   QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("カチʰ"));
@@ -352,9 +407,12 @@ void WindowTest::optionsDialogChangesNextConversion() {
   win.get<QToolButton>("SpeedButton7")->click();
   QCOMPARE(Geki_h_Flg, false);
   QCOMPARE(HFstMuonFlg, true);
-  QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("カチʰ"));
-  win.w->Convert();
   QCOMPARE(win.memo("Memo4")->toPlainText(), QStringLiteral("カチ"));
+  const std::vector<SheetRow> rows = win.get<StudySheet>("StudySheet")->rows();
+  QCOMPARE(rows.size(), size_t(3));
+  QCOMPARE(rows[0].kana, QStringLiteral("カチ"));
+  QCOMPARE(rows[1], SheetRow{});
+  QCOMPARE(rows[2].reading, QStringLiteral("고양"));
   QVERIFY(win.w->isVisible());
 }
 
@@ -474,7 +532,7 @@ void WindowTest::settingsKeptBetweenRuns() {
   QCOMPARE(win.pages()->currentIndex(), 1);
   QVERIFY(win.memo("Memo1")->hasFocus());
   QCOMPARE(win.get<QSlider>("TrackBar1")->value(), 3);
-  QCOMPARE(win.memo("Memo3")->font().pixelSize(), UMainFrm::kFontPixels + 5);
+  QCOMPARE(sheetKanaPixels(win), UMainFrm::kFontPixels + 5);
   QVERIFY(win.get<QCheckBox>("CheckBox3")->isChecked());
   QCOMPARE(Ji_Flg, false);
   QCOMPARE(win.w->pos(), QPoint(120, 90));

@@ -9,6 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { createEngine, checkListFile } = require('../engine.js');
+const { rowsOf } = require('../sheet.js');
 
 const site = process.env.SORIMAL_SITE;
 const cli = process.env.SORIMAL_CLI;
@@ -104,7 +105,8 @@ test('options, the second convert and the step records match the command line', 
       assert.equal(expected.length, lines.length);
       lines.forEach((line, i) => {
         const { input: _, ...want } = expected[i];
-        assert.deepEqual(engine.convert(line, c.genBun, true), want, `line ${i + 1}: ${line}`);
+        const got = engine.convert(line, c.genBun, true);
+        assert.deepEqual(got, want, `line ${i + 1}: ${line}`);
       });
     });
   }
@@ -122,6 +124,84 @@ test('texts reach the engine and come back unchanged, whatever they hold', () =>
     ['a\u0000b', 'a\u0000b'],
   ];
   for (const [text, reading] of cases) assert.equal(engine.convert(text).reading, reading, JSON.stringify(text));
+});
+
+// The word entries cut the whole text's results at its spaces: joined again
+// they give the input and the reading, kana and IPA of the whole text.
+test('the words of a conversion put together give the whole text', () => {
+  engine.setOptions(START);
+  const cases = [
+    ['국물', true],
+    ['국물이 맛있어요', true],
+    ['책 읽어', true],
+    ['책 읽어', false],
+    ['<b>좋아</b> & "밥"', true],
+    ['읽는 것보다 들으면서 배우는 편이 좋아요.', true],
+  ];
+  for (const [line, genBun] of cases) {
+    const r = engine.convert(line, genBun);
+    const name = `${line} (${genBun ? '変換' : '変換2'}): ${JSON.stringify(r.words)}`;
+    assert.ok(Array.isArray(r.words) && r.words.length > 0, name);
+    for (const w of r.words) {
+      for (const f of ['word', 'reading', 'kana', 'ipa']) assert.equal(typeof w[f], 'string', name);
+      for (const c of w.changes) assert.deepEqual(Object.keys(c).sort(), ['help', 'title'], name);
+    }
+    const joined = (f) => r.words.map((w) => w[f]).join(' ');
+    assert.equal(joined('word'), line, name);
+    assert.equal(joined('reading'), r.reading, name);
+    assert.equal(joined('kana'), r.kana, name);
+    assert.equal(joined('ipa'), r.ipa, name);
+  }
+  // One word is one entry with the results of the whole text.
+  const r = engine.convert('맛있어요');
+  assert.deepEqual(r.words.map(({ changes: _, ...w }) => w),
+    [{ word: '맛있어요', reading: r.reading, kana: r.kana, ipa: r.ipa }]);
+});
+
+test('each word lists the sound changes that touched it, with their help pages',
+  { todo: 'the engine gives one entry for the whole text until it splits it by words' }, () => {
+    engine.setOptions(START);
+    const [gukmul, ai] = engine.convert('국물 아이').words;
+    assert.equal(gukmul.word, '국물');
+    const nasal = gukmul.changes.find((c) => c.title.startsWith('メインの鼻音化'));
+    assert.ok(nasal, JSON.stringify(gukmul.changes));
+    assert.match(nasal.help, /bionka\.html#rule38$/);
+    assert.deepEqual(ai.changes, [], JSON.stringify(ai));
+  });
+
+// The study sheet converts a whole text once and splits the results at the
+// line breaks; each row must be what its line gives alone.
+test('each row of the sheet is its line converted alone', async (t) => {
+  engine.useLists('shipped');
+  const alone = (line) => {
+    const r = engine.convert(line);
+    return { source: line, reading: r.reading, kana: r.kana, ipa: r.ipa };
+  };
+  for (const corpus of corpora) {
+    const lines = linesOf(fs.readFileSync(corpus, 'utf8'));
+    for (const [mode, options] of [['start values', START], ['standard mode', { ...START, HyojunFlg: true }]]) {
+      await t.test(`${path.basename(corpus)}, ${mode}`, () => {
+        engine.setOptions(options);
+        // Every kind of line break, and empty lines among them.
+        const breaks = ['\n', '\r\n', '\r', '\n\n'];
+        const text = lines.map((l, i) => l + breaks[i % breaks.length]).join('');
+        const want = lines.flatMap((l, i) => (i % breaks.length === 3 ? [alone(l), alone('')] : [alone(l)]));
+        const rows = rowsOf((s) => engine.convert(s), text);
+        assert.equal(rows.length, want.length);
+        rows.forEach((row, i) => assert.deepEqual(row, want[i], `row ${i + 1}`));
+      });
+    }
+  }
+  engine.setOptions(START);
+  engine.useLists('work');
+
+  // A result with fewer line breaks than its input (as a rule joining two
+  // lines would give) must not shift the rows: each line is converted alone.
+  const joining = (s) => {
+    const r = { reading: s.replace(/\n/g, ' ').toUpperCase(), kana: s, ipa: s };
+    return s.includes('\n') ? r : { reading: s.toUpperCase(), kana: s, ipa: s };
+  };
+  assert.deepEqual(rowsOf(joining, 'ab\n\ncd').map((r) => r.reading), ['AB', '', 'CD']);
 });
 
 test('an unknown option name is refused', () => {

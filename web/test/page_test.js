@@ -68,6 +68,9 @@ const textMatching = async (page, sel, re) => {
     .catch(() => {});
   return text(page, sel);
 };
+// The cells of the study sheet, row by row (the copy buttons have no text).
+const sheetRows = (page) =>
+  page.locator('#sheet tbody tr').evaluateAll((trs) => trs.map((tr) => Array.from(tr.cells, (c) => c.textContent)));
 const shot = async (page, name, options = {}) => {
   if (shots) await page.screenshot({ path: path.join(shots, `${name}.png`), ...options });
 };
@@ -222,14 +225,14 @@ test('a bad list file gives a message in Japanese and the lists in use stay; a g
 test('a text with line breaks goes to the several-line page', async () => {
   const { page, ctx } = await open(`?text=${encodeURIComponent('국물\n책 읽어')}`);
   assert.equal(await page.isVisible('#page-multi'), true);
-  assert.equal(await text(page, '#reading-lines'), '궁물\n책 일거');
+  assert.deepEqual((await sheetRows(page)).map((r) => r[1]), ['궁물', '책 일거']);
   assert.equal(await text(page, '#char-count'), '文字数: 8字');
   await shot(page, 'multi');
   await page.focus('#input-lines');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('좋아');
   await page.keyboard.press('Control+Enter');
-  assert.equal(await text(page, '#reading-lines'), '조아');
+  assert.deepEqual(await sheetRows(page), [['좋아', '조아', 'チョア', 'ʧoa']]);
   await ctx.close();
 });
 
@@ -242,5 +245,518 @@ test('on a phone in portrait nothing is wider than the screen', async () => {
   await page.keyboard.press('F10');
   assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
   await shot(page, 'phone-report', { fullPage: true });
+  await ctx.close();
+});
+
+// ---- The words of a conversion, and speaking ---------------------------------
+
+const { changedParts, helpHref } = require('../words.js');
+const { voiceHint } = require('../speech.js');
+
+// The table's rows and the ruby line as the learner sees them.
+const wordsShown = (page) => page.evaluate(() => ({
+  tableHidden: document.getElementById('words').hidden,
+  rows: Array.from(document.querySelectorAll('#words tbody tr'), (tr) => ({
+    word: tr.cells[0].textContent,
+    reading: tr.cells[1].textContent,
+    red: Array.from(tr.cells[1].querySelectorAll('.red'), (s) => s.textContent),
+    kana: tr.cells[2].textContent,
+    changes: Array.from(tr.cells[3].querySelectorAll('li'), (li) => ({
+      title: li.textContent, href: li.querySelector('a')?.getAttribute('href') ?? null,
+    })),
+    unchanged: tr.cells[3].textContent === '変化なし',
+  })),
+  ruby: Array.from(document.getElementById('ruby').childNodes, (n) => (n.nodeName === 'RUBY'
+    ? { word: Array.from(n.childNodes).filter((c) => c.nodeName !== 'RT').map((c) => c.textContent).join(''),
+      kana: n.querySelector('rt').textContent }
+    : { text: n.textContent })),
+  markup: document.querySelectorAll('#words b, #ruby b, #words img, #ruby img').length,
+}));
+
+test('the reading marks in red what the sound changes made; help pages are the site\'s', () => {
+  const cases = [
+    ['국물', '궁물', [['궁', true], ['물', false]]],
+    ['맛있어요', '마시써요', [['마시써', true], ['요', false]]],
+    ['좋아.', '조아.', [['조', true], ['아.', false]]],
+    ['밥', '밥', [['밥', false]]],
+    ['abc', '', []],
+  ];
+  for (const [word, reading, parts] of cases)
+    assert.deepEqual(changedParts(word, reading).map((p) => [p.text, p.changed]), parts, word);
+  const hrefs = [
+    ['bionka.html#rule38', 'Sys/bionka.html#rule38'],
+    ['https://sorimal.example/help.html', 'https://sorimal.example/help.html'],
+    ['javascript:alert(1)', null],
+    ['/etc/passwd', null],
+    ['../secret.html', null],
+    ['', null],
+  ];
+  for (const [help, href] of hrefs) assert.equal(helpHref(help), href, help);
+});
+
+test('the word table and the ruby line show given entries as text, changes as links', async () => {
+  const { page, ctx, errors } = await open();
+  await page.evaluate(() => SorimalWords.renderTable(document.getElementById('words'), [
+    { word: '<img src=x onerror="window.hacked=1">국물이', reading: '<img src=x onerror="window.hacked=1">궁무리', kana: '<b>クンムリ</b>', ipa: '',
+      changes: [{ title: 'メインの鼻音化', help: 'bionka.html#rule38' }, { title: '<b>連音化</b>', help: 'javascript:alert(1)' }] },
+    { word: '아이', reading: '아이', kana: 'アイ', ipa: 'ai', changes: [] },
+  ]));
+  await page.evaluate(() => SorimalWords.renderRuby(document.getElementById('ruby'), [
+    { word: '<b>국물이</b>', kana: 'クンムリ' }, { word: '아이', kana: '<img src=x>' },
+  ]));
+  const shown = await wordsShown(page);
+  assert.equal(shown.tableHidden, false);
+  assert.equal(shown.markup, 0);
+  assert.equal(await page.evaluate(() => window.hacked), undefined);
+  assert.deepEqual(shown.rows[0].red, ['궁무리']);
+  assert.equal(shown.rows[0].kana, '<b>クンムリ</b>');
+  assert.deepEqual(shown.rows[0].changes, [
+    { title: 'メインの鼻音化', href: 'Sys/bionka.html#rule38' }, { title: '<b>連音化</b>', href: null }]);
+  assert.equal(shown.rows[1].unchanged, true);
+  assert.deepEqual(shown.ruby, [{ word: '<b>국물이</b>', kana: 'クンムリ' }, { text: ' ' }, { word: '아이', kana: '<img src=x>' }]);
+  await page.evaluate(() => SorimalWords.renderTable(document.getElementById('words'), []));
+  assert.equal((await wordsShown(page)).tableHidden, true);
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+// The table and the ruby hold the words of each conversion, whatever the text
+// holds; put together they give the input and the results shown above them.
+test('each conversion shows its words in the table and with their kana as ruby', async () => {
+  const sentence = '읽는 것보다 들으면서 배우는 편이 좋아요.';
+  for (const viewport of [{ width: 1000, height: 800 }, { width: 390, height: 844 }]) {
+    const { page, ctx, errors } = await open(`?text=${encodeURIComponent(sentence)}`, { viewport });
+    for (const input of [sentence, '국물이 맛있어요', '<b>좋아</b> & "밥"']) {
+      if (input !== sentence) {
+        await page.fill('#input', input);
+        await page.keyboard.press('Enter');
+      }
+      const shown = await wordsShown(page);
+      const name = `${input} at ${viewport.width} px: ${JSON.stringify(shown)}`;
+      assert.equal(shown.tableHidden, false, name);
+      assert.equal(shown.markup, 0, name);
+      assert.equal(shown.rows.map((r) => r.word).join(' '), input, name);
+      assert.equal(shown.rows.map((r) => r.reading).join(' '), await text(page, '#reading'), name);
+      assert.equal(shown.rows.map((r) => r.kana).join(' '), await text(page, '#kana'), name);
+      assert.equal(shown.ruby.filter((n) => n.word !== undefined).map((n) => n.word).join(' '), input, name);
+      assert.equal(shown.ruby.filter((n) => n.word !== undefined).map((n) => n.kana).join(' '), await text(page, '#kana'), name);
+      assert.ok(shown.ruby.every((n) => n.word !== undefined || n.text === ' '), name);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true, name);
+      if (input === sentence) await shot(page, viewport.width < 600 ? 'words-phone' : 'words', { fullPage: true });
+    }
+    // 変換2 shows the words of the edited spacing; an emptied input clears them.
+    await page.locator('#mid').evaluate((e) => (e.textContent = '책읽어'));
+    await page.click('#btn-convert2');
+    assert.deepEqual((await wordsShown(page)).rows.map((r) => r.word), ['책읽어']);
+    await page.fill('#input', '');
+    const cleared = await wordsShown(page);
+    assert.equal(cleared.tableHidden, true);
+    assert.deepEqual(cleared.ruby, []);
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  }
+});
+
+test('each word has its row, its changes linking to their help pages',
+  { todo: 'the engine gives one entry for the whole text until it splits it by words' }, async () => {
+    const { page, ctx } = await open(`?text=${encodeURIComponent('국물 아이')}`);
+    const { rows, ruby } = await wordsShown(page);
+    assert.deepEqual(rows.map((r) => [r.word, r.reading, r.red]), [['국물', '궁물', ['궁']], ['아이', '아이', []]]);
+    const nasal = rows[0].changes.find((c) => c.title.startsWith('メインの鼻音化'));
+    assert.match(nasal?.href ?? '', /^Sys\/(.*\/)?bionka\.html#rule38$/, JSON.stringify(rows[0].changes));
+    assert.equal(rows[1].unchanged, true);
+    assert.deepEqual(ruby.map((n) => n.word ?? n.text), ['국물', ' ', '아이']);
+    await ctx.close();
+  });
+
+// A stand-in for the browser's speech synthesis, put in before the page's
+// scripts run: it records what it is asked to say, and its voices arrive a
+// moment after the page loads, as real ones do.
+function fakeSpeech({ voices }) {
+  window.spoken = [];
+  let list = [];
+  class Utterance extends EventTarget {
+    constructor(text) {
+      super();
+      Object.assign(this, { text, lang: '', rate: 1, voice: null });
+    }
+  }
+  const synth = new EventTarget();
+  synth.getVoices = () => list;
+  synth.cancel = () => {};
+  synth.speak = (u) => {
+    window.spoken.push({ text: u.text, lang: u.lang, rate: u.rate, voice: u.voice?.name ?? null });
+    if (window.failWith) {
+      setTimeout(() => {
+        const ev = new Event('error');
+        ev.error = window.failWith;
+        u.dispatchEvent(ev);
+      }, 0);
+    }
+  };
+  window.setVoices = (v) => {
+    list = v;
+    synth.dispatchEvent(new Event('voiceschanged'));
+  };
+  Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+  Object.defineProperty(window, 'SpeechSynthesisUtterance', { value: Utterance, configurable: true });
+  setTimeout(() => window.setVoices(voices), 200);
+}
+// Konkani (kok) is no Korean voice, though its code starts with ko: with
+// speech-dispatcher Chromium lists it before Korean.
+const NOT_KOREAN = [{ name: 'English', lang: 'en-US' }, { name: 'Konkani', lang: 'kok' }];
+const KOREAN = [...NOT_KOREAN, { name: 'Korean', lang: 'ko_KR' }];
+
+async function withFakeSpeech(voices, options = {}) {
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 }, ...options });
+  await ctx.addInitScript(fakeSpeech, { voices });
+  return ctx;
+}
+const spoken = (page) => page.evaluate(() => window.spoken.splice(0));
+
+test('読み上げ speaks the reading in Korean at the chosen speed, or the text as written', async () => {
+  const ctx = await withFakeSpeech(KOREAN);
+  const input = '국물이 맛있어요';
+  let { page, errors } = await open(`?text=${encodeURIComponent(input)}`, { context: ctx });
+  await page.waitForSelector('#speak:not([disabled])');
+  const reading = await text(page, '#reading');
+  await page.click('#speak');
+  assert.deepEqual(await spoken(page), [{ text: reading, lang: 'ko-KR', rate: 1, voice: 'Korean' }]);
+  // The last row's own button speaks that word's reading.
+  const last = page.locator('#words tbody tr').last();
+  const lastRow = await last.evaluate((tr) => ({ word: tr.cells[0].textContent, reading: tr.cells[1].textContent }));
+  await last.locator('button.speak').click();
+  assert.deepEqual((await spoken(page)).map((s) => s.text), [lastRow.reading]);
+
+  await page.click('#btn-options');
+  await page.getByLabel('ゆっくり').check();
+  await page.getByLabel('原文を読み上げる').check();
+  await page.keyboard.press('Escape');
+  await page.click('#speak');
+  await last.locator('button.speak').click();
+  assert.deepEqual((await spoken(page)).map((s) => [s.text, s.rate]), [[input, 0.6], [lastRow.word, 0.6]]);
+  // A text typed since the last conversion is converted before it is spoken.
+  await page.fill('#input', '좋아');
+  await page.click('#speak');
+  assert.deepEqual((await spoken(page)).map((s) => s.text), ['좋아']);
+  assert.equal(await text(page, '#reading'), '조아');
+
+  // The setting is kept for the next visit; the several-line page speaks its
+  // reading, converting first when nothing has been converted yet.
+  await page.close();
+  ({ page, errors } = await open('', { context: ctx }));
+  assert.equal(await page.isChecked('input[name="speech-speed"][value="slow"]'), true);
+  await page.click('#btn-options');
+  await page.getByLabel('原文を読み上げる').uncheck();
+  await page.keyboard.press('Escape');
+  await page.click('#tab-multi');
+  await page.fill('#input-lines', '국물\n좋아');
+  await page.waitForSelector('#speak-lines:not([disabled])');
+  await page.click('#speak-lines');
+  assert.deepEqual(await spoken(page), ['궁물', '조아'].map((t) => ({ text: t, lang: 'ko-KR', rate: 0.6, voice: 'Korean' })));
+  assert.deepEqual(await page.locator('#sheet tbody tr td:nth-child(2)').allTextContents(), ['궁물', '조아']);
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('without a Korean voice the speak buttons are greyed and say how to add one', async () => {
+  const ctx = await withFakeSpeech(NOT_KOREAN);
+  const { page } = await open(`?text=${encodeURIComponent('국물이 맛있어요')}`, { context: ctx });
+  await page.waitForFunction(() => window.speechSynthesis.getVoices().length > 0);
+  const buttons = () => page.locator('button.speak').evaluateAll((bs) => bs.map((b) => ({ id: b.id, disabled: b.disabled, title: b.title })));
+  const greyed = await buttons();
+  assert.ok(greyed.some((b) => b.id === 'speak') && greyed.some((b) => b.id === ''), JSON.stringify(greyed));
+  for (const b of greyed) {
+    assert.equal(b.disabled, true, JSON.stringify(b));
+    assert.match(b.title, /韓国語の音声/);
+    assert.match(b.title, /speech-dispatcher-espeak-ng/); // Chromium here runs on Linux
+  }
+  await page.locator('#speak').click({ force: true });
+  assert.deepEqual(await spoken(page), []);
+  await shot(page, 'no-voice');
+  // A voice added later (the system's voices changed) makes them usable; the
+  // espeak-ng voice of speech-dispatcher says its language is just ko.
+  await page.evaluate(() => window.setVoices([{ name: 'Konkani', lang: 'kok' }, { name: '한국어', lang: 'ko' }]));
+  for (const b of await buttons()) assert.equal(b.disabled, false, JSON.stringify(b));
+  await page.click('#speak');
+  assert.equal((await spoken(page))[0].voice, '한국어');
+  await ctx.close();
+});
+
+test('the hint for adding a Korean voice fits the system', () => {
+  const cases = [
+    ['Mozilla/5.0 (Windows NT 10.0; Win64; x64) Chrome/120.0', /言語パック/],
+    ['Mozilla/5.0 (Macintosh; Intel Mac OS X 14_0) Safari/605.1.15', /システム設定/],
+    ['Mozilla/5.0 (X11; Linux x86_64) Chrome/120.0', /speech-dispatcher と speech-dispatcher-espeak-ng/],
+    ['Mozilla/5.0 (Linux; Android 14; Pixel 8) Chrome/120.0 Mobile', /端末の設定/],
+    ['Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) Safari/604.1', /端末の設定/],
+    ['', /言語パック[^]*システム設定[^]*speech-dispatcher[^]*端末の設定/],
+  ];
+  for (const [ua, hint] of cases) {
+    assert.match(voiceHint(ua), /^韓国語の音声がないため読み上げできません。/, ua);
+    assert.match(voiceHint(ua), hint, ua);
+  }
+});
+
+test('a voice that fails while speaking gives a short message and nothing else changes', async () => {
+  const ctx = await withFakeSpeech(KOREAN);
+  const { page } = await open(`?text=${encodeURIComponent('국물')}`, { context: ctx });
+  await page.waitForSelector('#speak:not([disabled])');
+  // Cut off by the next speak: no message.
+  await page.evaluate(() => (window.failWith = 'interrupted'));
+  await page.click('#speak');
+  await page.waitForTimeout(50);
+  assert.equal(await text(page, '#status'), '');
+  await page.evaluate(() => (window.failWith = 'synthesis-failed'));
+  await page.click('#speak');
+  const message = await textMatching(page, '#status', /読み上げ/);
+  assert.match(message, /読み上げできませんでした.*synthesis-failed/);
+  assert.equal(await text(page, '#reading'), '궁물');
+  assert.equal(await page.isDisabled('#speak'), false);
+  await ctx.close();
+});
+
+// ---- The study sheet of the several-line page -----------------------------
+
+const multi = (s) => `?page=multi&text=${encodeURIComponent(s)}`;
+const LONG = '읽는 것보다 들으면서 배우는 편이 좋아요 그래서 매일 아침 한국 노래를 들으면서 출근합니다';
+const LONG_READING = '잉는 걷뽀다 드르면서 배우는 펴니 조아요 그래서 매일 아침 한궁노래를 드르면서 출그남니다';
+
+test('the sheet has a row per input line, empty lines included, its cells in the order of the header', async () => {
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 } });
+  const E = ['', '', '', ''];
+  const cases = [
+    { name: 'two lines', input: '국물\n책 읽어', rows: [['국물', '궁물', 'クンムㇽ', 'kuŋmul'], ['책 읽어', '책 일거', 'チʰェㇰ イㇽゴ', 'ʧʰɛᵏ ilgɔ']] },
+    // Each line reads as it would alone: 1월 at the start of the second
+    // line is a word start again.
+    { name: 'no change crosses a line', input: '1월\n1월', rows: [['1월', '이뤌', 'イルォㇽ', 'irwɔl'], ['1월', '이뤌', 'イルォㇽ', 'irwɔl']] },
+    { name: 'empty lines first, inside and last', input: '\n국물\n\n\n좋아\n\n', rows: [E, ['국물', '궁물', 'クンムㇽ', 'kuŋmul'], E, E, ['좋아', '조아', 'チョア', 'ʧoa'], E] },
+    { name: 'a final line break closes the last line', input: '좋아\n', rows: [['좋아', '조아', 'チョア', 'ʧoa']] },
+    { name: 'one line, no line break', input: '좋아', rows: [['좋아', '조아', 'チョア', 'ʧoa']] },
+  ];
+  for (const c of cases) {
+    const { page, errors } = await open(multi(c.input), { context: ctx });
+    assert.equal(await page.isVisible('#page-multi'), true, c.name);
+    assert.equal(await page.inputValue('#input-lines'), c.input, c.name);
+    assert.deepEqual(await page.locator('#sheet thead th').evaluateAll((ths) => ths.map((th) => th.textContent)),
+      ['原文', '読みハングル', '発音カナ', '発音記号（IPA）'], c.name);
+    assert.deepEqual(await sheetRows(page), c.rows, c.name);
+    assert.deepEqual(errors, [], c.name);
+    await page.close();
+  }
+
+  // A long line wraps inside its cells and the rows stay aligned: the row of
+  // the next line starts below the whole of the long one.
+  const { page } = await open(multi(`${LONG}\n국물`), { context: ctx });
+  assert.deepEqual((await sheetRows(page)).map((r) => r[1]), [LONG_READING, '궁물']);
+  const box = await page.locator('#sheet tbody tr').evaluateAll((trs) => trs.map((tr) => {
+    const r = tr.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, cells: Array.from(tr.cells, (c) => c.getBoundingClientRect().height) };
+  }));
+  const lineHeight = box[1].cells[1];
+  assert.ok(box[0].cells[0] > 1.8 * lineHeight, `the long line wraps: ${JSON.stringify(box)}`);
+  assert.ok(box[1].top >= box[0].bottom - 1, JSON.stringify(box));
+  assert.equal(await page.locator('.sheet-scroll').evaluate((e) => e.scrollWidth <= e.clientWidth), true);
+  // The kana zoom reaches the kana column: 16 + 6 + 2 px.
+  await page.fill('#kana-zoom', '6');
+  assert.equal(await page.locator('#sheet td.kana').first().evaluate((e) => getComputedStyle(e).fontSize), '24px');
+  await page.fill('#kana-zoom', '0');
+  await shot(page, 'sheet', { fullPage: true });
+  await ctx.close();
+});
+
+test('a row copies as its four fields tab-separated, a column as its lines', async () => {
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 1000, height: 800 } });
+  await ctx.addInitScript(() => {
+    window.copied = [];
+    navigator.clipboard.writeText = async (t) => void window.copied.push(t);
+  });
+  // A tab typed inside a line is a space in the copied row, so that the
+  // columns stay where they belong.
+  const { page } = await open(multi('국물\t이\n\n좋아'), { context: ctx });
+  const copied = () => page.evaluate(() => window.copied.splice(0));
+  assert.equal(await page.locator('#sheet tbody tr').nth(1).locator('button').count(), 0);
+  await page.getByRole('button', { name: '1行目をコピー' }).click();
+  await page.getByRole('button', { name: '3行目をコピー' }).click();
+  assert.deepEqual(await copied(), ['국물 이\t궁물 이\tクンムㇽ イ\tkuŋmul i', '좋아\t조아\tチョア\tʧoa']);
+  for (const [title, expected] of [
+    ['原文', '국물\t이\n\n좋아'],
+    ['読みハングル', '궁물\t이\n\n조아'],
+    ['発音カナ', 'クンムㇽ\tイ\n\nチョア'],
+    ['発音記号（IPA）', 'kuŋmul\ti\n\nʧoa'],
+  ]) {
+    await page.getByRole('button', { name: `${title}の列をコピー` }).click();
+    assert.deepEqual(await copied(), [expected], title);
+  }
+  assert.equal(await text(page, '#status'), 'コピーしました。');
+  // Without the clipboard interface the browser's own copy takes a selection
+  // of the row's text, which leaves nothing behind in the page.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));
+    document.addEventListener('copy', () => window.copied.push(window.getSelection().toString()));
+  });
+  const before = await page.evaluate(() => document.body.childElementCount);
+  await page.getByRole('button', { name: '3行目をコピー' }).click();
+  assert.deepEqual(await copied(), ['좋아\t조아\tチョア\tʧoa']);
+  assert.equal(await page.evaluate(() => document.body.childElementCount), before);
+  await ctx.close();
+});
+
+test('the sheet saves as a UTF-8 tab-separated file named after its first words', async () => {
+  const { page, ctx } = await open(multi('"국물이" 맛있어요 / 정말\n\n1월\t2월'));
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#btn-save-tsv')]);
+  assert.equal(download.suggestedFilename(), '국물이_맛있어요_정말.tsv');
+  const bytes = fs.readFileSync(await download.path());
+  assert.equal(bytes.toString('utf8'),
+    '"국물이" 맛있어요 / 정말\t"궁무리" 마시써요 / 정말\t"クンムリ" マシッソヨ / チョンマㇽ\t"kuŋmuri" maʃiˀsɔjo / ʧɔŋmal\n' +
+    '\t\t\t\n' +
+    '1월 2월\t이뤌 이월\tイルォㇽ イウォㇽ\tirwɔl iwɔl\n');
+  // Only letters, digits and marks of the first words make the name.
+  const names = await page.evaluate((cases) => cases.map((c) => SorimalSheet.fileName(c)), [
+    '하나 둘 셋 넷', 'a/b:c*d?e<f>g|h\\\\i', '"..."', '', 'CON', '😀 국물', '가'.repeat(60), '짧은 말 ' + '나'.repeat(50),
+  ]);
+  assert.deepEqual(names, ['하나_둘_셋.tsv', 'abcdefghi.tsv', 'sorimal.tsv', 'sorimal.tsv', 'sorimal_CON.tsv', '국물.tsv',
+    `${'가'.repeat(40)}.tsv`, '짧은_말.tsv']);
+  // Nothing converted, nothing to save.
+  await page.keyboard.press('F2');
+  assert.equal(await page.isDisabled('#btn-save-tsv'), true);
+  await ctx.close();
+});
+
+test('changing an option converts both pages again and redraws the open report', async () => {
+  const { page, ctx } = await open(multi('전화\n결혼'));
+  const readings = async () => (await sheetRows(page)).map((r) => r[1]);
+  assert.deepEqual(await readings(), ['저놔', '결혼']);
+  await page.keyboard.press('F10');
+  await page.waitForSelector('#report-panel:not([hidden])');
+  // Strong ㅎ silencing also silences the ㅎ after ㄹ: 결혼 [겨론].
+  await page.check('#strong-h');
+  assert.deepEqual(await readings(), ['저놔', '겨론']);
+  assert.match(await text(page, '#report'), /겨론/);
+
+  // The one-line page with the spacing edited by hand: the option redoes
+  // 変換2 on that spacing, not the preparation.
+  await page.click('#tab-single');
+  await page.fill('#input', '책 읽어');
+  await page.keyboard.press('Enter');
+  await page.locator('#mid').evaluate((e) => (e.textContent = '책읽어'));
+  await page.click('#btn-convert2');
+  assert.equal(await text(page, '#reading'), '채길거');
+  await page.click('#btn-options');
+  await page.getByLabel('hを加える').uncheck();
+  assert.equal(await text(page, '#kana'), 'チェギㇽゴ');
+  assert.equal(await text(page, '#mid'), '책읽어');
+  await page.getByLabel('標準発音').check();
+  await page.keyboard.press('Escape');
+  // The page on screen converts last: the report is of the one-line page.
+  assert.equal(await text(page, '#report .basebun'), '책읽어');
+  assert.deepEqual(await readings(), ['전화', '결혼']);
+  // Clear empties both pages; an option change then converts nothing.
+  await page.keyboard.press('F2');
+  await page.uncheck('#strong-h');
+  assert.equal(await text(page, '#reading'), '');
+  assert.deepEqual(await sheetRows(page), []);
+  await ctx.close();
+});
+
+test('1,000 lines fill the sheet', async (t) => {
+  const corpus = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8').split('\n').filter(Boolean);
+  const lines = Array.from({ length: 1000 }, (_, i) => (i % 10 === 4 ? '' : corpus[i % corpus.length]));
+  const { page, ctx } = await open('?page=multi');
+  await page.locator('#input-lines').evaluate((e, v) => (e.value = v), lines.join('\n'));
+  const ms = await page.evaluate(() => {
+    const t0 = performance.now();
+    document.getElementById('btn-convert').click();
+    void document.getElementById('sheet').offsetHeight; // laid out, not only built
+    return performance.now() - t0;
+  });
+  const rows = await sheetRows(page);
+  assert.equal(rows.length, 1000);
+  assert.deepEqual(rows.map((r) => r[0]), lines);
+  t.diagnostic(`1,000 lines (${lines.join('\n').length} characters): converted and laid out in ${ms.toFixed(0)} ms`);
+  await ctx.close();
+});
+
+// ---- Phones ----------------------------------------------------------------
+
+// Every word (a run without spaces) of the text in the elements matching
+// selector: its line boxes, from a Range over it, must all lie on one line.
+// Returns the words that are not, and how many elements wrap at all (so that
+// a layout too wide to wrap cannot pass unseen).
+function wordsBroken(selector) {
+  const broken = [];
+  let wrapping = 0;
+  for (const el of document.querySelectorAll(selector)) {
+    const half = parseFloat(getComputedStyle(el).fontSize) / 2;
+    const tops = new Set();
+    const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      if (n.parentElement.closest('button')) continue;
+      for (const m of n.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(n, m.index);
+        range.setEnd(n, m.index + m[0].length);
+        const ys = Array.from(range.getClientRects()).filter((r) => r.width > 0).map((r) => r.top);
+        if (Math.max(...ys) - Math.min(...ys) > half) broken.push(m[0]);
+        for (const y of ys) tops.add(Math.round(y / half));
+      }
+    }
+    if (tops.size > 1) wrapping++;
+  }
+  return { broken, wrapping };
+}
+
+test('at 390 px Hangul and kana wrap between words only; nothing is wider than the screen', async () => {
+  const phone = { viewport: { width: 390, height: 844 } };
+  const lines = [LONG, '대통령은 오늘 오후 세 시에 기자회견을 열었습니다', '', '국물이 맛있어요'];
+  let { page, ctx } = await open(multi(lines.join('\n')), phone);
+  const fits = () => page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+  let r = await page.evaluate(wordsBroken, '#sheet td');
+  assert.deepEqual(r.broken, []);
+  assert.ok(r.wrapping >= 3, `cells that wrap: ${r.wrapping}`);
+  assert.equal(await fits(), true);
+  await shot(page, 'sheet-phone', { fullPage: true });
+  await ctx.close();
+
+  ({ page, ctx } = await open(`?text=${encodeURIComponent(LONG)}`, phone));
+  r = await page.evaluate(wordsBroken, '#page-single .row .field');
+  assert.deepEqual(r.broken, []);
+  assert.ok(r.wrapping >= 3, `fields that wrap: ${r.wrapping}`);
+  // A token wider than the screen still breaks rather than push the page wide.
+  await page.fill('#input', '가'.repeat(80));
+  await page.keyboard.press('Enter');
+  assert.equal(await fits(), true);
+  await ctx.close();
+});
+
+test('F-key hints show with a mouse and are hidden on a touch screen', async () => {
+  for (const touch of [false, true]) {
+    const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 390, height: 844 }, hasTouch: touch, isMobile: touch });
+    const { page } = await open(multi('국물이 맛있어요\n\n좋아'), { context: ctx });
+    const shown = await page.locator('.tool[aria-keyshortcuts] small, .key-hint').evaluateAll((es) => es.map((e) => e.offsetParent !== null));
+    assert.equal(shown.length, 5);
+    assert.deepEqual(shown, shown.map(() => !touch), touch ? 'touch' : 'mouse');
+    // The names of the other two-line buttons are not key hints and stay.
+    assert.equal(await page.isVisible('#btn-translate small'), true);
+    if (touch) await shot(page, 'sheet-touch');
+    await ctx.close();
+  }
+});
+
+test('the help pages have a viewport and fit a 390 px screen', async () => {
+  const ctx = await browser.newContext({ locale: 'ja-JP', viewport: { width: 390, height: 844 } });
+  const page = await ctx.newPage();
+  const helps = fs.readdirSync(path.join(site, 'Sys')).filter((f) => f.endsWith('.html'));
+  assert.ok(helps.length > 10);
+  for (const help of helps) {
+    await page.goto(`${base}Sys/${help}`);
+    const viewport = await page.evaluate(() => document.querySelector('meta[name="viewport"]')?.content);
+    assert.match(viewport ?? '', /width=device-width/, help);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true, help);
+    const r = await page.evaluate(wordsBroken, '.ko');
+    assert.deepEqual(r.broken, [], help);
+  }
+  await page.goto(`${base}Sys/nouonka.html`);
+  await shot(page, 'help-phone');
   await ctx.close();
 });
