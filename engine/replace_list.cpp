@@ -595,7 +595,10 @@ ReplaceList::~ReplaceList() = default;
 
 void ReplaceList::add(std::u16string find, std::u16string rep) {
   pairs_.push_back({std::move(find), std::move(rep)});
-  lazy_ = std::make_unique<Lazy>();
+  // What was made for the pairs before is made again for all of them. A list
+  // is filled before it is shared, so no other thread looks meanwhile.
+  if (!lazy_ || lazy_->matcher.load(std::memory_order_relaxed) || lazy_->keys.load(std::memory_order_relaxed))
+    lazy_ = std::make_unique<Lazy>();
 }
 
 bool ReplaceList::applyNaive(std::u16string& text) const {
