@@ -560,8 +560,12 @@ struct ReplaceList::Lazy {
   std::atomic<const Keys*> keys{nullptr};
 };
 
-const ReplaceList::Keys& ReplaceList::keys() const {
+inline const ReplaceList::Keys& ReplaceList::keys() const {
   if (const Keys* k = lazy_->keys.load(std::memory_order_acquire)) return *k;
+  return makeKeys();
+}
+
+const ReplaceList::Keys& ReplaceList::makeKeys() const {
   std::lock_guard lock(lazy_->mutex);
   if (!lazy_->keysOwned) {
     lazy_->keysOwned = std::make_unique<Keys>(pairs_);
@@ -570,8 +574,12 @@ const ReplaceList::Keys& ReplaceList::keys() const {
   return *lazy_->keysOwned;
 }
 
-const ReplaceList::Matcher& ReplaceList::matcher() const {
+inline const ReplaceList::Matcher& ReplaceList::matcher() const {
   if (const Matcher* m = lazy_->matcher.load(std::memory_order_acquire)) return *m;
+  return makeMatcher();
+}
+
+const ReplaceList::Matcher& ReplaceList::makeMatcher() const {
   std::lock_guard lock(lazy_->mutex);
   if (!lazy_->matcherOwned) {
     lazy_->matcherOwned = std::make_unique<Matcher>(pairs_);

@@ -158,6 +158,8 @@ class ReplaceList {
   struct Keys;
   const Keys& keys() const;
   const Matcher& matcher() const;
+  [[gnu::noinline]] const Keys& makeKeys() const;
+  [[gnu::noinline]] const Matcher& makeMatcher() const;
   bool applyPiece(std::u16string& text, size_t reserved) const;
   bool applyChunked(std::u16string& text) const;
   std::vector<Replacement> pairs_;

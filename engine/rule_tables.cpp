@@ -403,20 +403,18 @@ void TableStore::setPaths(const TablePathRefs& paths) {
 std::shared_ptr<const TableSet> TableStore::current() {
   const bool snapshot = gSnapshot.load();
   const uint64_t clears = gClears.load();
-  TablePaths paths;
-  std::shared_ptr<const TableSet> older;
-  {
-    std::lock_guard lock(mutex_);
-    if (fixed_) return set_;
-    if (clearSeen_ != clears) {
-      files_->clear();
-      set_.reset();
-      clearSeen_ = clears;
-    }
-    if (set_ && snapshot) return set_;
-    paths = paths_;
-    older = set_;
+  std::unique_lock lock(mutex_);
+  if (fixed_) return set_;
+  if (clearSeen_ != clears) {
+    files_->clear();
+    set_.reset();
+    clearSeen_ = clears;
   }
+  if (set_ && snapshot) return set_;
+  const TablePaths paths = paths_;
+  const std::shared_ptr<const TableSet> older = set_;
+  lock.unlock();
+
   // Every list is looked at once per conversion, outside the store's lock.
   const uint64_t check = ++gCheck;
   std::array<std::shared_ptr<const ParsedTable>, kTableCount> tables;
@@ -427,7 +425,7 @@ std::shared_ptr<const TableSet> TableStore::current() {
   }
   if (same) return older;
   auto set = std::make_shared<TableSet>(std::move(tables));
-  std::lock_guard lock(mutex_);
+  lock.lock();
   // Another conversion may have made a newer set meanwhile; what it built
   // from the same versions is taken over all the same.
   if (set_) set->inherit(*set_);
