@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "driver.h"
+#include "engine.h"
 #include "notation.h"
 #include "replace_list.h"
 #include "rule_tables.h"
@@ -101,6 +102,20 @@ void BM_GetPronunPerLine(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * c.units * 2));
 }
 BENCHMARK(BM_GetPronunPerLine)->ArgName("trace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One Engine converting every corpus line, on 1 to 8 threads at once (each
+// thread the whole corpus): items per second over all threads say how the
+// conversions scale on the cores the machine gives; the lists are read once,
+// as the command line reads them.
+void BM_EnginePerLine(benchmark::State& state) {
+  UseShippedTables();
+  static const Engine engine(std::filesystem::path(SORIMAL_SOURCE_DATA_DIR) / "Tbl");
+  const Corpus& c = GetCorpus();
+  for (auto _ : state)
+    for (const auto& line : c.lines) benchmark::DoNotOptimize(engine.convert(line));
+  state.SetItemsProcessed(int64_t(state.iterations() * c.lines.size()));
+}
+BENCHMARK(BM_EnginePerLine)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_GetPronunWholeCorpus(benchmark::State& state) {
   UseShippedTables();
@@ -279,9 +294,12 @@ void BM_FutureAttributiveStepPerLine(benchmark::State& state) {
   }
   StepTraceFlg = false;
   std::u16string out;
+  const auto tables = GlobalTables();
+  const Options options = GlobalOptions();
+  const Conversion conv{options, *tables};
   for (auto _ : state)
     for (const auto& text : inputs) {
-      func_NouonRFuture(text, out);
+      func_NouonRFuture(conv, text, out);
       benchmark::DoNotOptimize(out);
     }
   state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));
@@ -303,9 +321,12 @@ void BM_StepPerLine(benchmark::State& state, StepFn step, bool jamo) {
   }
   StepTraceFlg = false;
   std::u16string out;
+  const auto tables = GlobalTables();
+  const Options options = GlobalOptions();
+  const Conversion conv{options, *tables};
   for (auto _ : state)
     for (const auto& text : inputs) {
-      step(text, out);
+      step(conv, text, out);
       benchmark::DoNotOptimize(out);
     }
   state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));

@@ -67,19 +67,19 @@ ReplaceList InitialHSeams() {
 }  // namespace
 
 // 놓고 → 노코, 좋다 → 조타.
-bool func_GekionHPat(const std::u16string& input, std::u16string& output) {
+bool func_GekionHPat(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(FinalHPairs(u"ㅎ", u""));
   return rule.apply(input, output);
 }
 
 // 많고 → 만코, 싫다 → 실타, 않지 → 안치.
-bool func_GekionHDoublePat(const std::u16string& input, std::u16string& output) {
+bool func_GekionHDoublePat(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(FinalHPairs(u"ㄶㅀ", u"ㄴㄹ"));
   return rule.apply(input, output);
 }
 
 // The two parts in turn; the seams in one pass.
-bool func_GekionHFst(const std::u16string& input, std::u16string& output) {
+bool func_GekionHFst(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const QuickList special(InitialHSpecial());
   static const PairRule seams(InitialHSeams());
   thread_local std::u16string first;

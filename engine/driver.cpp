@@ -8,46 +8,24 @@
 
 #include "notation.h"
 #include "replace_list.h"
+#include "rules.h"
 #include "report.h"
 #include "rule_tables.h"
 #include "transcription.h"
 
 namespace sorimal {
 
-std::array<std::u16string, kStepCount> StepName;
-std::array<bool, kStepCount> StepFlg;
-std::array<std::u16string, kStepCount> StepStr;
-
-bool HFstMuonFlg = false;
-bool HyojunFlg = false;
-bool Geki_h_Flg = true;
-bool Ji_Flg = true;
-bool DV_S_Flg = true;
-bool RMHTsuFlg = true;
-bool GenBunFlg = true;
-bool StepTraceFlg = true;
-bool StepCopyFlg = true;
-std::array<bool, kStepCount> StepAsBefore{};
-std::u16string StepVoicing;
-
-const std::u16string& StepText(int k) {
-  while (k > 0 && StepAsBefore[k]) --k;
-  return StepStr[k];
-}
-
-void ForEachVoicedPosition(const std::function<void(size_t)>& position) {
-  const std::u16string& reading = StepText(kReadingSlot);
-  const size_t n = std::min(reading.size(), StepVoicing.size());
+void ForEachVoicedPosition(std::u16string_view reading, std::u16string_view voicing,
+                           const std::function<void(size_t)>& position) {
+  const size_t n = std::min(reading.size(), voicing.size());
   for (size_t i = 0, cp = 0; i < n; ++i) {
     // The low half of a surrogate pair is part of the code point before it.
     if (i > 0 && reading[i] >= 0xDC00 && reading[i] < 0xE000 && reading[i - 1] >= 0xD800 && reading[i - 1] < 0xDC00)
       continue;
-    if (StepVoicing[i] == u'2') position(cp);
+    if (voicing[i] == u'2') position(cp);
     ++cp;
   }
 }
-
-std::u16string GloSorih, GloIpa, GloKana;
 
 const std::array<StepSlot, kStepCount>& StepSlots() {
   // The order of the sound changes. Slots 4-14 run on composed syllables,
@@ -105,150 +83,18 @@ namespace {
 
 constexpr int kFirstA = 4, kLastA = 14, kFirstB = 15, kLastB = 40;
 
-// Placeholders. Quotes, brackets and sentence punctuation stand in the
-// working text as a Unicode noncharacter with spaces, so that the rules, which
-// take a space for a word boundary, see a word end before the mark and a word
-// start after it, and no sound change crosses it (않습니다. keeps the tense
-// ㅆ of 않습니다). The markers that steer the rules (| $ ^ μ Φ) become bare
-// noncharacters when the user types them: they then pass through like any
-// other non-Hangul character and steer nothing. Noncharacters never occur in
-// real text (unlike stress marks or primes, which a user may type); the
-// user's own are replaced by U+FFFD before conversion.
-enum Spacing : unsigned char { kSpaceNone = 0, kSpaceBefore = 1, kSpaceAfter = 2, kSpaceBoth = 3 };
-enum MarkKind : unsigned char { kBracket, kSentence, kMarker };
-struct Placeholder {
-  char16_t mark;
-  Spacing spacing;
-  MarkKind kind;
-};
-// Entry i is written as noncharacter U+FDD0 + i (the last one as U+FFFF).
-constexpr Placeholder kPlaceholders[] = {
-    {u'\'', kSpaceBoth, kBracket},    {u'"', kSpaceBoth, kBracket},     {u'\u201C', kSpaceAfter, kBracket},
-    {u'\u201D', kSpaceBefore, kBracket}, {u'\u2018', kSpaceAfter, kBracket}, {u'\u2019', kSpaceBefore, kBracket},
-    {u'(', kSpaceAfter, kBracket},     {u')', kSpaceBefore, kBracket},   {u'[', kSpaceAfter, kBracket},
-    {u']', kSpaceBefore, kBracket},
-    {u'.', kSpaceBoth, kSentence},      {u',', kSpaceBoth, kSentence},      {u'!', kSpaceBoth, kSentence},
-    {u'?', kSpaceBoth, kSentence},      {u':', kSpaceBoth, kSentence},      {u';', kSpaceBoth, kSentence},
-    {u'\u2026', kSpaceBoth, kSentence}, {u'\u3002', kSpaceBoth, kSentence}, {u'\u3001', kSpaceBoth, kSentence},
-    {u'\uFF0C', kSpaceBoth, kSentence}, {u'\uFF0E', kSpaceBoth, kSentence}, {u'\uFF01', kSpaceBoth, kSentence},
-    {u'\uFF1F', kSpaceBoth, kSentence}, {u'\uFF1A', kSpaceBoth, kSentence}, {u'\uFF1B', kSpaceBoth, kSentence},
-    {u'~', kSpaceBoth, kSentence},      {u'\uFF5E', kSpaceBoth, kSentence}, {u'\u00B7', kSpaceBoth, kSentence},
-    {u'|', kSpaceNone, kMarker},        {u'$', kSpaceNone, kMarker},        {u'\u03BC', kSpaceNone, kMarker},
-    {u'\u03A6', kSpaceNone, kMarker},   {u'^', kSpaceNone, kMarker},
-};
-constexpr int kPlaceholderCount = int(std::size(kPlaceholders));
-constexpr char16_t kNonCharFirst = 0xFDD0, kNonCharLast = 0xFDEF;
-static_assert(kPlaceholderCount == kNonCharLast - kNonCharFirst + 2);
-
-constexpr char16_t placeholderChar(int i) {
-  return i < kPlaceholderCount - 1 ? char16_t(kNonCharFirst + i) : char16_t(0xFFFF);
-}
-
-int placeholderIndex(char16_t c) {
-  if (c >= kNonCharFirst && c <= kNonCharLast) return c - kNonCharFirst;
-  return c == 0xFFFF ? kPlaceholderCount - 1 : -1;
-}
-
-// The mark's entry in kPlaceholders, or -1. Built once: one lookup per
-// character of the text.
-int markIndex(char16_t c) {
-  static const auto table = [] {
-    std::array<signed char, 0x10000> t;
-    t.fill(-1);
-    for (int i = 0; i < kPlaceholderCount; ++i) t[kPlaceholders[i].mark] = static_cast<signed char>(i);
-    return t;
-  }();
-  return table[c];
-}
-
-bool isHangul(char16_t c) {
-  return isSyllable(c) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3131 && c <= 0x318E) ||
-         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
-}
-
-// Which of the marker characters in the text are the user's own.
-enum class Markers { kNone, kUser, kPrepared };
-
-std::u16string filter(std::u16string_view s, Markers markers) {
-  std::u16string out;
-  out.reserve(s.size() + s.size() / 8 + 4);
-  const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = s[i];
-    // Noncharacters are the placeholders' own; U+nFFFE and U+nFFFF of the
-    // other planes go too, so that no noncharacter of the input survives.
-    if ((c >= kNonCharFirst && c <= kNonCharLast) || c == 0xFFFE || c == 0xFFFF) {
-      out += u'\uFFFD';
-      continue;
-    }
-    if ((c & 0xFC3F) == 0xD83F && i + 1 < n && s[i + 1] >= 0xDFFE && s[i + 1] <= 0xDFFF) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    const int m = markIndex(c);
-    if (m < 0) {
-      out += c;
-      continue;
-    }
-    const Placeholder& p = kPlaceholders[m];
-    if (p.kind == kMarker) {
-      // In the program's own prepared text (the second convert) a bar between
-      // two syllables is the one the preparation put there, and so is every Φ
-      // (맛Φ없다: the preparation keeps 맛 from 없다 until liaison).
-      const bool own = markers == Markers::kNone ||
-                       (markers == Markers::kPrepared &&
-                        (c == u'\u03A6' ||
-                         (c == u'|' && i > 0 && i + 1 < n && isSyllable(s[i - 1]) && isSyllable(s[i + 1]))));
-      out += own ? c : placeholderChar(m);
-      continue;
-    }
-    size_t end = i + 1;
-    if (p.kind == kSentence) {
-      // A run of sentence marks is one boundary. It only matters next to
-      // Hangul: 3.14, e.g. and v1.2 stay as they are.
-      while (end < n && markIndex(s[end]) >= 0 && kPlaceholders[markIndex(s[end])].kind == kSentence) ++end;
-      if (!(i > 0 && isHangul(s[i - 1])) && !(end < n && isHangul(s[end]))) {
-        out.append(s.substr(i, end - i));
-        i = end - 1;
-        continue;
-      }
-    }
-    for (size_t k = i; k < end; ++k) {
-      const int mk = markIndex(s[k]);
-      const Spacing sp = kPlaceholders[mk].spacing;
-      if (sp & kSpaceBefore) out += u' ';
-      out += placeholderChar(mk);
-      if (sp & kSpaceAfter) out += u' ';
-    }
-    i = end - 1;
-  }
-  return out;
-}
-
-// Whether StepName holds the titles: they are written at the first
-// conversion and again after InitEngine cleared the trace.
-bool gTitlesWritten = false;
-
-void writeTitles() {
-  if (gTitlesWritten) return;
-  for (int k = 0; k < kStepCount; ++k) StepName[k] = StepSlots()[k].title;
-  gTitlesWritten = true;
-}
-
 // The title and flag of a slot the driver writes itself (0, 41, 42); its
 // display text only when the trace is wanted (made by `display` then),
 // otherwise emptied, so that no text of an earlier conversion is left in the
 // trace.
 template <class Display>
-void recordLazy(int slot, bool flag, Display&& display) {
-  writeTitles();
-  StepFlg[slot] = flag;
-  StepAsBefore[slot] = false;
-  if (StepTraceFlg)
-    StepStr[slot] = display();
+void recordLazy(StepTrace& trace, int slot, bool flag, Display&& display) {
+  trace.flags[slot] = flag;
+  trace.asBefore[slot] = false;
+  if (trace.wantTexts)
+    trace.texts[slot] = display();
   else
-    StepStr[slot].clear();
+    trace.texts[slot].clear();
 }
 
 // The other half of the working text: a step writes into it and the two are
@@ -272,7 +118,7 @@ struct SharedUnits {
 // Runs slot's step on text (the result replaces it when the step changed
 // it); the flag it returns. A step that changed nothing wrote its input back,
 // or, told that its output is not read, nothing at all.
-bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
+bool runStep(const Conversion& conv, int slot, std::u16string& text, SharedUnits* shared) {
   std::u16string& out = scratch();
   bool flag;
   if (shared) {
@@ -281,10 +127,10 @@ bool runStep(int slot, std::u16string& text, SharedUnits* shared) {
       shared->valid = true;
     }
     StepUnitsScope scope(text, shared->units, &out);
-    flag = StepSlots()[slot].fn(text, out);
+    flag = StepSlots()[slot].fn(conv, text, out);
     if (flag) shared->valid = false;
   } else {
-    flag = StepSlots()[slot].fn(text, out);
+    flag = StepSlots()[slot].fn(conv, text, out);
   }
   if (flag) text.swap(out);
   return flag;
@@ -379,10 +225,10 @@ void splitLines(std::u16string_view s, LineFn&& line) {
 // end as the slot before it. For a text of one line this is that line's trace.
 class SlotTrace {
  public:
-  SlotTrace(int first, int last, std::initializer_list<int> always) : first_(first), last_(last) {
-    writeTitles();
-    for (int k = first; k <= last; ++k) StepStr[k].clear();
-    for (const int k : always) always_[k] = started_[k] = StepTraceFlg;
+  SlotTrace(StepTrace& trace, int first, int last, std::initializer_list<int> always)
+      : trace_(trace), str_(trace.texts), first_(first), last_(last) {
+    for (int k = first; k <= last; ++k) str_[k].clear();
+    for (const int k : always) always_[k] = started_[k] = trace.wantTexts;
   }
 
   // Slot k has run on every line of the block; display(text) is the display
@@ -391,12 +237,12 @@ class SlotTrace {
   void add(int k, std::span<Line> lines, Display&& display) {
     const bool any = std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.changed; });
     changed_[k] |= any;
-    if (!StepTraceFlg) return;
-    std::u16string& text = StepStr[k];
+    if (!trace_.wantTexts) return;
+    std::u16string& text = str_[k];
     if (!started_[k]) {
       if (!any) return;
       // The blocks before as the slot before showed them.
-      text.assign(StepStr[lastStarted_], 0, blockStart_[lastStarted_]);
+      text.assign(str_[lastStarted_], 0, blockStart_[lastStarted_]);
       started_[k] = true;
     }
     blockStart_[k] = text.size();
@@ -411,7 +257,7 @@ class SlotTrace {
         }
         text += l.breaks;
       } else {
-        text.append(StepStr[lastStarted_], l.shownAt, l.shownLen);
+        text.append(str_[lastStarted_], l.shownAt, l.shownLen);
       }
       l.shownAt = at;
       l.shownLen = text.size() - at;
@@ -421,35 +267,37 @@ class SlotTrace {
 
   void finish() {
     for (int k = first_; k <= last_; ++k) {
-      StepFlg[k] = changed_[k];
-      StepAsBefore[k] = false;
-      if (!StepTraceFlg || started_[k]) continue;
+      trace_.flags[k] = changed_[k];
+      trace_.asBefore[k] = false;
+      if (!trace_.wantTexts || started_[k]) continue;
       // A step that changed nothing shows the text of the slot before it:
-      // copied, or, without StepCopyFlg, only marked as such.
-      if (StepCopyFlg)
-        StepStr[k] = StepStr[k - 1];
+      // copied, or, unless copies are wanted, only marked as such.
+      if (trace_.copyTexts)
+        str_[k] = str_[k - 1];
       else
-        StepAsBefore[k] = true;
+        trace_.asBefore[k] = true;
     }
   }
 
  private:
+  StepTrace& trace_;
+  std::array<std::u16string, kStepCount>& str_;
   int first_, last_;
   int lastStarted_ = 0;
   std::array<bool, kStepCount> always_{}, started_{}, changed_{};
-  std::array<size_t, kStepCount> blockStart_{};  // where the current block's part of StepStr begins
+  std::array<size_t, kStepCount> blockStart_{};  // where the current block's part of the slot's text begins
 };
 
 // Runs slots first..last on every line of the block. `done`: the code units
 // the blocks before came to. Each line is held to the limit of the whole text
 // by the replacements; the lines together are held to it here.
-void runSlots(int first, int last, std::span<Line> lines, SlotTrace& trace, size_t done) {
+void runSlots(const Conversion& conv, int first, int last, std::span<Line> lines, SlotTrace& trace, size_t done) {
   const bool jamo = first >= kFirstB;
   const bool several = lines.size() > 1 || done > 0;
   for (int k = first; k <= last; ++k) {
     size_t units = done;
     for (Line& l : lines) {
-      l.changed = l.run && runStep(k, l.text, jamo ? &l.units : nullptr);
+      l.changed = l.run && runStep(conv, k, l.text, jamo ? &l.units : nullptr);
       units += l.text.size();
     }
     if (several && units > TextLimit())
@@ -468,13 +316,13 @@ void runSlots(int first, int last, std::span<Line> lines, SlotTrace& trace, size
 // Slots 1 to 40 on a block of lines of the filtered text; appends their mid
 // texts and readings to mid and sorih. Gives the length of the block's jamo
 // strings, the longest texts it became.
-size_t convertBlock(bool genBunFlg, std::span<Line> lines, SlotTrace& trace, size_t done, std::u16string& mid,
-                    std::u16string& sorih) {
+size_t convertBlock(const Conversion& conv, bool genBunFlg, std::span<Line> lines, SlotTrace& trace, size_t done,
+                    std::u16string& mid, std::u16string& sorih) {
   // The second convert shows what the preparation would do, but converts the
   // text as it is.
   if (!genBunFlg)
     for (Line& l : lines) l.mid = l.text;
-  runSlots(1, 3, lines, trace, done);
+  runSlots(conv, 1, 3, lines, trace, done);
   for (Line& l : lines) {
     if (genBunFlg) {
       // μ and ^ only steer the preparation tables; the rules never see them.
@@ -484,12 +332,12 @@ size_t convertBlock(bool genBunFlg, std::span<Line> lines, SlotTrace& trace, siz
       l.text = l.mid;
     }
   }
-  runSlots(kFirstA, kLastA, lines, trace, done);
+  runSlots(conv, kFirstA, kLastA, lines, trace, done);
   for (Line& l : lines) {
     l.text = FuncNew(l.text);
     l.units.valid = false;
   }
-  runSlots(kFirstB, kLastB, lines, trace, done);
+  runSlots(conv, kFirstB, kLastB, lines, trace, done);
   size_t units = 0;
   for (Line& l : lines) {
     units += l.text.size();
@@ -510,13 +358,13 @@ size_t convertBlock(bool genBunFlg, std::span<Line> lines, SlotTrace& trace, siz
 }
 
 // One cascade on every line of text, for MainConvA and MainConvB.
-std::u16string runCascade(int first, int last, const std::u16string& text) {
-  SlotTrace trace(first, last, {first});
+std::u16string runCascade(const Conversion& conv, StepTrace& steps, int first, int last, const std::u16string& text) {
+  SlotTrace trace(steps, first, last, {first});
   Block block;
   std::u16string out;
   size_t done = 0;
   const auto flush = [&] {
-    runSlots(first, last, block.view(), trace, done);
+    runSlots(conv, first, last, block.view(), trace, done);
     for (Line& l : block.view()) {
       done += l.text.size();
       out += l.text;
@@ -558,76 +406,11 @@ class TextLimitScope {
 
 }  // namespace
 
-void InitEngine() {
-  HFstMuonFlg = false;
-  HyojunFlg = false;
-  StepTraceFlg = true;
-  Geki_h_Flg = true;
-  Ji_Flg = true;
-  DV_S_Flg = true;
-  RMHTsuFlg = true;
-  StepCopyFlg = true;
-  gTitlesWritten = false;
-  for (int k = 0; k < kStepCount; ++k) {
-    StepName[k].clear();
-    StepFlg[k] = false;
-    StepAsBefore[k] = false;
-    StepStr[k].clear();
-  }
-  StepVoicing.clear();
-}
-
-std::u16string VsFilter(const std::u16string& s1) { return filter(s1, Markers::kUser); }
-
-std::u16string VsFilterPrepared(const std::u16string& s1) { return filter(s1, Markers::kPrepared); }
-
-std::u16string VsFilterPattern(std::u16string_view s1) { return filter(s1, Markers::kNone); }
-
-bool IsSentenceMarkPlaceholder(char16_t c) {
-  const int i = placeholderIndex(c);
-  return i >= 0 && kPlaceholders[i].kind == kSentence;
-}
-
-bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
-
-std::u16string VsRestore(const std::u16string& s1) {
-  const auto isPlaceholder = [](char16_t c) { return placeholderIndex(c) >= 0; };
-  if (std::none_of(s1.begin(), s1.end(), isPlaceholder)) return s1;
-  // A placeholder takes its spaces back with it where they are still there:
-  // a rule that joined words next to it may have taken one away.
-  std::u16string out;
-  out.reserve(s1.size());
-  const size_t n = s1.size();
-  for (size_t i = 0; i < n; ++i) {
-    const int m = placeholderIndex(s1[i]);
-    if (m < 0) {
-      out += s1[i];
-      continue;
-    }
-    const Spacing sp = kPlaceholders[m].spacing;
-    if ((sp & kSpaceBefore) && !out.empty() && out.back() == u' ') out.pop_back();
-    out += kPlaceholders[m].mark;
-    if ((sp & kSpaceAfter) && i + 1 < n && s1[i + 1] == u' ') ++i;
-  }
-  return out;
-}
-
-std::u16string DispPhiFilter(const std::u16string& s1) {
-  std::u16string s = s1;
-  ReplaceStr(s, u"\u03A6", u" ");
-  return s;
-}
-
-void MainConvA(const std::u16string& s1, std::u16string& sx) { sx = runCascade(kFirstA, kLastA, s1); }
-
-void MainConvB(const std::u16string& v1, std::u16string& vx) { vx = runCascade(kFirstB, kLastB, v1); }
-
-void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, std::u16string& sorih,
-               std::u16string& ipa, std::u16string& kana) {
-  BeginTableCheck();
+void Convert(const Conversion& conv, bool genBunFlg, const std::u16string& s1, std::u16string& mid,
+             std::u16string& sorih, std::u16string& ipa, std::u16string& kana, StepTrace& steps) {
   TextLimitScope limit(s1.size());
 
-  recordLazy(0, true, [&] { return s1; });
+  recordLazy(steps, 0, true, [&] { return s1; });
   mid.clear();
   sorih.clear();
   {
@@ -635,12 +418,12 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
     // between two syllables is the preparation's. Each text is let go once
     // the next is made from it: a long line is held only a few times over.
     std::u16string u = genBunFlg ? VsFilter(s1) : VsFilterPrepared(s1);
-    SlotTrace trace(1, kLastB, {1, kFirstA, kFirstB});
+    SlotTrace trace(steps, 1, kLastB, {1, kFirstA, kFirstB});
     Block& block = conversionBlock();
     block.clear();
     size_t done = 0;
     const auto flush = [&] {
-      done += convertBlock(genBunFlg, block.view(), trace, done, mid, sorih);
+      done += convertBlock(conv, genBunFlg, block.view(), trace, done, mid, sorih);
       block.clear();
     };
     // The lines are those of the input: no rule writes a line break, and no
@@ -661,13 +444,21 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
   if (scratch().capacity() > kScratchKept) scratch() = std::u16string();
 
   std::u16string usei;
-  GetIPAKana(sorih, ipa, kana, usei);
-  recordLazy(41, true, [&] { return VsRestore(getRefNumUsei(sorih, usei)); });
-  recordLazy(42, true, [&] { return VsRestore(sorih); });
-  if (StepTraceFlg)
-    StepVoicing = std::move(usei);
+  GetIPAKana(conv.options, sorih, ipa, kana, usei);
+  recordLazy(steps, 41, true, [&] { return VsRestore(getRefNumUsei(sorih, usei)); });
+  recordLazy(steps, 42, true, [&] { return VsRestore(sorih); });
+  if (steps.wantTexts)
+    steps.voicing = std::move(usei);
   else
-    StepVoicing.clear();
+    steps.voicing.clear();
+}
+
+std::u16string RunCascadeA(const Conversion& conv, StepTrace& steps, const std::u16string& s1) {
+  return runCascade(conv, steps, kFirstA, kLastA, s1);
+}
+
+std::u16string RunCascadeB(const Conversion& conv, StepTrace& steps, const std::u16string& v1) {
+  return runCascade(conv, steps, kFirstB, kLastB, v1);
 }
 
 }  // namespace sorimal

@@ -7,21 +7,26 @@
 #include <string>
 #include <string_view>
 
-#include "rules.h"
+#include "placeholders.h"
 
 namespace sorimal {
+
+// The step functions (rules.h) take the conversion they run in.
+struct Conversion;
+using StepFn = bool (*)(const Conversion& conv, const std::u16string& input, std::u16string& output);
 
 inline constexpr int kStepCount = 43;
 // The slots of the voicing marks and of the reading Hangul, which the driver
 // writes itself after the cascades.
 inline constexpr int kVoicingSlot = 41, kReadingSlot = 42;
 
-// Step trace of the last conversion, slots 0..42.
+// The window's globals (globals.cpp): the step trace of the last conversion
+// of GetPronun, slots 0..42.
 extern std::array<std::u16string, kStepCount> StepName;
 extern std::array<bool, kStepCount> StepFlg;
 extern std::array<std::u16string, kStepCount> StepStr;
 
-// Options read by the engine at the next conversion.
+// Options read by GetPronun at the next conversion.
 extern bool HFstMuonFlg;  // silence initial ㅎ also after vowels and final ㅁ ㄹ ㅇ
 extern bool HyojunFlg;    // standard pronunciation: initial ㅎ never silenced, 례 kept (overrides HFstMuonFlg)
 extern bool Geki_h_Flg;   // kana: write aspirated consonants with an h mark
@@ -55,6 +60,33 @@ void ForEachVoicedPosition(const std::function<void(size_t)>& position);
 // Last results, kept by the caller.
 extern std::u16string GloSorih, GloIpa, GloKana;
 
+// Where one conversion writes its step trace: the titles are those of
+// StepSlots(); flags[k] whether slot k changed the text; with wantTexts the
+// display texts, where a slot that changed nothing holds a copy of the text
+// of the slot before it (copyTexts) or is left empty with asBefore[k] set; and
+// the voicing of the reading (see StepVoicing). The window's globals are one
+// such trace, an Engine's conversion has its own.
+struct StepTrace {
+  std::array<std::u16string, kStepCount>& texts;
+  std::array<bool, kStepCount>& flags;
+  std::array<bool, kStepCount>& asBefore;
+  std::u16string& voicing;
+  bool wantTexts = true;
+  bool copyTexts = true;
+};
+
+// One conversion with its options and lists: GetPronun's work, with the step
+// trace written to steps. Throws TextTooLongError and TableError.
+void Convert(const Conversion& conv, bool genBunFlg, const std::u16string& s1, std::u16string& mid,
+             std::u16string& sorih, std::u16string& ipa, std::u16string& kana, StepTrace& steps);
+// The two cascades alone (MainConvA, MainConvB), each filling its slots.
+std::u16string RunCascadeA(const Conversion& conv, StepTrace& steps, const std::u16string& s1);
+std::u16string RunCascadeB(const Conversion& conv, StepTrace& steps, const std::u16string& v1);
+// The voiced consonants of a reading as code-point positions, from its
+// voicing string.
+void ForEachVoicedPosition(std::u16string_view reading, std::u16string_view voicing,
+                           const std::function<void(size_t)>& position);
+
 // One row of the driver's order: the slot, its title, its step function.
 struct StepSlot {
   int slot;
@@ -71,23 +103,5 @@ void GetPronun(bool genBunFlg, const std::u16string& s1, std::u16string& mid, st
                std::u16string& ipa, std::u16string& kana);
 void MainConvA(const std::u16string& s1, std::u16string& sx);
 void MainConvB(const std::u16string& v1, std::u16string& vx);
-
-// Punctuation and typed markers to placeholders and back. VsFilter takes the
-// user's text: every marker in it is the user's own and steers no rule.
-// VsFilterPrepared takes a text prepared by the program (the second convert):
-// a bar between two syllables is the preparation's. VsFilterPattern takes a
-// word-list pattern, whose markers are the list's, so that a row written with
-// a mark finds that mark in the text. Noncharacters become U+FFFD.
-std::u16string VsFilter(const std::u16string& s1);
-std::u16string VsFilterPrepared(const std::u16string& s1);
-std::u16string VsFilterPattern(std::u16string_view s1);
-std::u16string VsRestore(const std::u16string& s1);
-// True for the placeholder of a sentence mark (. , ! ? and the like).
-bool IsSentenceMarkPlaceholder(char16_t c);
-// True for LF and CR. A line break ends a word: GetPronun reads each line of a
-// text as if it were typed alone, and the kana treat a line start as a word
-// start.
-bool IsLineBreak(char16_t c);
-std::u16string DispPhiFilter(const std::u16string& s1);
 
 }  // namespace sorimal

@@ -1,29 +1,22 @@
 // The engine as a value: made from a folder of word lists and a set of
 // options, it converts texts and returns the results, from any number of
-// threads at once. The globals of driver.h are a thin layer over one Engine
-// for the window.
+// threads at once: its lists are shared read-only, each conversion keeps its
+// own working texts, step trace and text limit. The globals of driver.h are a
+// thin layer over one Engine for the window.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "options.h"
+#include "rule_tables.h"
 #include "words.h"
 
 namespace sorimal {
-
-// The six switches of a conversion.
-struct Options {
-  bool strong_h = false;             // silence initial ㅎ also after vowels and final ㅁ ㄹ ㅇ (HFstMuonFlg)
-  bool standard = false;             // standard pronunciation; overrides strong_h (HyojunFlg)
-  bool kana_h = true;                // kana: aspirated consonants with an h mark (Geki_h_Flg)
-  bool kana_ji = true;               // kana: voiced ㅈ as ジ rather than ヂ (Ji_Flg)
-  bool kana_short_diphthongs = true; // kana: ドゥエ as デ (DV_S_Flg)
-  bool kana_drop_initial_tsu = true; // kana: no ッ for a word-initial tense consonant (RMHTsuFlg)
-  bool operator==(const Options&) const = default;
-};
 
 struct Result {
   std::u16string mid;      // the prepared text the cascades started from
@@ -39,6 +32,9 @@ struct Result {
 struct Want {
   bool steps = false;
   bool words = false;
+  // With steps: a slot that changed nothing holds a copy of the text before
+  // it instead of asBefore.
+  bool stepCopies = false;
 };
 
 class Engine {
@@ -46,6 +42,12 @@ class Engine {
   // The 22 lists of a folder; an empty path: no lists. Throws TableError for
   // a list that exists but cannot be read.
   explicit Engine(const std::filesystem::path& tables, Options options = {});
+  // Lists held in memory, by file name (TableFileNames()): the text of each
+  // list file; a list not given is empty. Never looked for on disk.
+  explicit Engine(const std::map<std::string, std::u16string>& lists, Options options = {});
+  // Over a store of lists the caller keeps (the window's globals point it at
+  // the *File paths).
+  explicit Engine(std::shared_ptr<TableStore> tables, Options options = {});
   ~Engine();
   Engine(Engine&&) noexcept;
   Engine& operator=(Engine&&) noexcept;
@@ -58,9 +60,20 @@ class Engine {
   Result convert(std::u16string_view text, bool prepare = true, Want want = {}) const;
   Result convert(std::u16string_view text, const Options& options, bool prepare = true, Want want = {}) const;
 
+  // The conversion with its step trace written into steps (GetPronun writes
+  // the window's globals this way); the four texts as in Result.
+  void convertInto(std::u16string_view text, const Options& options, bool prepare, StepTrace& steps,
+                   std::u16string& mid, std::u16string& reading, std::u16string& ipa, std::u16string& kana) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// What the window's option flags (driver.h) say now, and the lists at the
+// *File paths as a conversion starting now reads them: the options and lists
+// of GetPronun, for code that runs a step of the window's conversion alone.
+Options GlobalOptions();
+std::shared_ptr<const TableSet> GlobalTables();
 
 }  // namespace sorimal

@@ -13,7 +13,6 @@
 // weakening but rules of the standard, and run in both modes.
 #include <array>
 
-#include "driver.h"
 #include "joined_list.h"
 #include "notation.h"
 #include "pair_rule.h"
@@ -76,29 +75,29 @@ ReplaceList BuildInitialHList(bool strong) {
 
 }  // namespace
 
-bool func_MuonHFstSepa(const std::u16string& input, std::u16string& output) {
-  static TableCache<RowRuns> cache;
-  const RowRuns& rows = cache.get({&HFstNeedFile, &HFstNeedHadaFile}, BuildKeepHList);
+bool func_MuonHFstSepa(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<RowRuns> cache;
+  const RowRuns& rows = cache.get(conv.tables, {Table::HFstNeed, Table::HFstNeedHada}, BuildKeepHList);
   return ApplyRule(rows, input, output);
 }
 
-bool func_MuonHFst(const std::u16string& input, std::u16string& output) {
+bool func_MuonHFst(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   static const QuickList normal(BuildInitialHList(false));
   static const QuickList strong(BuildInitialHList(true));
   static const QuickList markersOnly(ReplaceList({{u"$", u""}}));
-  if (HyojunFlg) return markersOnly.apply(input, output);
-  return (HFstMuonFlg ? strong : normal).apply(input, output);
+  if (conv.options.standard) return markersOnly.apply(input, output);
+  return (conv.options.strong_h ? strong : normal).apply(input, output);
 }
 
 // A lone final ㅎ before a vowel is dropped: 좋아 → 조아, 놓인 → 노인.
-bool func_MuonHPat(const std::u16string& input, std::u16string& output) {
+bool func_MuonHPat(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(JamoList({{u"-ㅎㅇ", u"ㅇ"}}));
   return rule.apply(input, output);
 }
 
 // In ㄶ and ㅀ the ㅎ is dropped and the other consonant moves on: 않아 → 아나,
 // 싫어 → 시러.
-bool func_MuonHDoublePat(const std::u16string& input, std::u16string& output) {
+bool func_MuonHDoublePat(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(JamoList({{u"-ㄶㅇ", u"ㄴ"}, {u"-ㅀㅇ", u"ㄹ"}}));
   return rule.apply(input, output);
 }

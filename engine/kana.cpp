@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "driver.h"
 #include "notation.h"
+#include "placeholders.h"
 
 namespace sorimal {
 
@@ -17,7 +17,7 @@ enum Row { Ka, Ga, Na, Ta, Da, Ra, Ma, Pa, Ba, Sa, A, Cha, Dja, Ja, Ha, kRowCoun
 // has more vowels than Japanese, so several columns share a spelling (ㅐ ㅔ
 // both ケ). "long/short": the diphthongs ㅘ ㅙ ㅚ ㅝ ㅞ after some consonants
 // have a careful spelling (돼 トゥェ) and a short one closer to everyday speech
-// (돼 テ); DV_S_Flg picks the short one.
+// (돼 テ); the option kana_short_diphthongs picks the short one.
 constexpr int kVowelCount = 21;
 constexpr std::u16string_view kCells[kVowelCount][kRowCount] = {
     // カ   ガ     ナ     タ     ダ     ラ     マ     パ     バ     サ     ア     チャ    ヂャ    ジャ    ハ
@@ -84,11 +84,11 @@ constexpr Final kFinals[] = {
 constexpr char16_t kSokuon = u'ッ';
 constexpr char16_t kAspirationMark = u'\u02B0';  // ʰ
 
-// The cell's spelling under the current DV_S_Flg.
-std::u16string_view Spelling(std::u16string_view cell) {
+// The cell's spelling, short or full.
+std::u16string_view Spelling(std::u16string_view cell, bool shortForm) {
   const size_t slash = cell.find(u'/');
   if (slash == std::u16string_view::npos) return cell;
-  return DV_S_Flg ? cell.substr(slash + 1) : cell.substr(0, slash);
+  return shortForm ? cell.substr(slash + 1) : cell.substr(0, slash);
 }
 
 // The row entry of each leading consonant, by its place in U+1100..U+1112.
@@ -103,18 +103,18 @@ const Initial* InitialOf(char16_t c1) {
 
 }  // namespace
 
-void AppendFstConsKana(std::u16string& out, bool Usei_flg, char16_t c1, char16_t cc) {
+void AppendFstConsKana(const Options& o, std::u16string& out, bool Usei_flg, char16_t c1, char16_t cc) {
   const Initial* initial = InitialOf(c1);
   if (initial == nullptr) return;
 
   Row row = Usei_flg ? initial->voiced : initial->voiceless;
-  if (row == Dja && Ji_Flg) row = Ja;  // voiced ㅈ: 아저씨 アジョッシ rather than アヂョッシ
+  if (row == Dja && o.kana_ji) row = Ja;  // voiced ㅈ: 아저씨 アジョッシ rather than アヂョッシ
 
   std::u16string_view cell;
-  if (isVowel(cc)) cell = Spelling(kCells[cc - kVowelFirst][row]);
+  if (isVowel(cc)) cell = Spelling(kCells[cc - kVowelFirst][row], o.kana_short_diphthongs);
 
   if (initial->mark == Tense && !cell.empty()) out += kSokuon;  // 까 ッカ
-  if (initial->mark == Aspirated && Geki_h_Flg) {
+  if (initial->mark == Aspirated && o.kana_h) {
     // The h goes right after the consonant's kana, inside a 拗音: 차 チʰャ.
     if (!cell.empty()) {
       out += cell[0];
@@ -125,9 +125,9 @@ void AppendFstConsKana(std::u16string& out, bool Usei_flg, char16_t c1, char16_t
   out += cell;
 }
 
-std::u16string GetFstConsKana(bool Usei_flg, bool /*Shi_flg*/, char16_t c1, char16_t cc) {
+std::u16string GetFstConsKana(const Options& o, bool Usei_flg, bool /*Shi_flg*/, char16_t c1, char16_t cc) {
   std::u16string cell;
-  AppendFstConsKana(cell, Usei_flg, c1, cc);
+  AppendFstConsKana(o, cell, Usei_flg, c1, cc);
   return cell;
 }
 
@@ -151,7 +151,7 @@ std::u16string GetPatKana(char16_t c1) { return std::u16string(PatKana(c1)); }
 // one to a ㇰ before it, is then halved rounding up, and loses one more to a ン
 // before it. The characters before a stretch are never ッ, and ㇰ and ン are
 // never rewritten, so the character last written is the one the merges see.
-size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart) {
+size_t KanaSeiKeiSpan(const Options& o, char16_t* run, size_t size, bool atWordStart) {
   size_t w = 0;
   for (size_t r = 0; r < size;) {
     const char16_t c = run[r];
@@ -164,7 +164,7 @@ size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart) {
       if (k > 0 && before == u'ン') --k;
       // A tense initial at the start of a word has no preceding syllable to
       // close, so its ッ is not heard: 까 カ, but 빠빠 パッパ.
-      if (k > 0 && w == 0 && atWordStart && RMHTsuFlg) --k;
+      if (k > 0 && w == 0 && atWordStart && o.kana_drop_initial_tsu) --k;
       for (; k > 0; --k) run[w++] = kSokuon;
     } else if (c == u'ㇷ' && r + 1 < size && run[r + 1] == u'\u309A') {
       run[w++] = u'プ';
@@ -177,9 +177,9 @@ size_t KanaSeiKeiSpan(char16_t* run, size_t size, bool atWordStart) {
   return w;
 }
 
-std::u16string KanaSeiKei(std::u16string s1) {
-  s1.resize(KanaSeiKeiSpan(s1.data(), s1.size(), false));
-  if (RMHTsuFlg) {
+std::u16string KanaSeiKei(const Options& o, std::u16string s1) {
+  s1.resize(KanaSeiKeiSpan(o, s1.data(), s1.size(), false));
+  if (o.kana_drop_initial_tsu) {
     // Every word of the text loses the ッ it starts with, and a word starts
     // the text, each line and after a space: 까⏎까 カ⏎カ.
     char16_t before = u' ';
@@ -193,8 +193,8 @@ std::u16string KanaSeiKei(std::u16string s1) {
   return s1;
 }
 
-std::u16string KanaSeiKeiRun(std::u16string run, bool atWordStart) {
-  run.resize(KanaSeiKeiSpan(run.data(), run.size(), atWordStart));
+std::u16string KanaSeiKeiRun(const Options& o, std::u16string run, bool atWordStart) {
+  run.resize(KanaSeiKeiSpan(o, run.data(), run.size(), atWordStart));
   return run;
 }
 

@@ -84,19 +84,19 @@ constexpr std::array<std::pair<char16_t, char16_t>, 3> kTenseAfterRieul = {
 }  // namespace
 
 // Compounds whose suffix begins tense: 문법 is read 문뻡. Whole-word rows.
-bool func_NouonSetsubiji(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
+bool func_NouonSetsubiji(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
   const ReplaceList& list =
-      cache.get({&NouonSetsubijiFile}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
+      cache.get(conv.tables, {Table::NouonSetsubiji}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
   return ApplyFrontPadded(list, input, output);
 }
 
 // Sino-Korean words whose first syllable ends in ㄹ tense a following ㄷ, ㅅ,
 // ㅈ: 발전 → 발쩐, 갈등 → 갈뜽, 일시 → 일씨 (but not ㄱ or ㅂ: 발견 stays).
 // The list names the two-syllable words; the tense form is derived here.
-bool func_NouonKanjigo(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NouonKanjigoFile}, [](const auto& t) {
+bool func_NouonKanjigo(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get(conv.tables, {Table::NouonKanjigo}, [](const auto& t) {
     ReplaceList l;
     for (const Row* r : t[0]->rows(2)) {
       const std::u16string& word = (*r)[1];
@@ -118,9 +118,9 @@ bool func_NouonKanjigo(const std::u16string& input, std::u16string& output) {
 // word of the list, each written as the form followed by the tense word; the
 // forms are the heads of a JoinedList and the words its tails, so that the
 // rows are never spelt out.
-bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
-  static TableCache<JoinedList> cache;
-  const JoinedList& list = cache.get({&NouonRFutureFile, &NouonRFrequentFile}, [](const auto& t) {
+bool func_NouonRFrequent(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<JoinedList> cache;
+  const JoinedList& list = cache.get(conv.tables, {Table::NouonRFuture, Table::NouonRFrequent}, [](const auto& t) {
     JoinedList l(u"", {u""});
     for (const std::u16string& x : FuturePrefixes(FutureForms(*t[0]))) l.addHead(x, x.back());
     for (const auto& [word, tense] : RowPairs(*t[1])) l.addTail(word, tense);
@@ -133,7 +133,7 @@ bool func_NouonRFrequent(const std::u16string& input, std::u16string& output) {
 // After a space the future attributive tenses the first consonant of any
 // word: 할 거야 → 할 꺼야, 갈 데 → 갈 떼. A word starting with ㅎ, ㄴ, ㅁ or a
 // vowel has no tense partner and stays.
-bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
+bool func_NouonRFuture(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   // Matched on the jamo string, so the consonant is the next word's leading
   // consonant whatever its vowel. The rows are every spelling of a form (in
   // the order of EachFuturePrefix), each followed by a space and every plain
@@ -149,8 +149,8 @@ bool func_NouonRFuture(const std::u16string& input, std::u16string& output) {
     JoinedList list{u"", {u""}};
     std::u16string ends;
   };
-  static TableCache<FutureList> cache;
-  const FutureList& future = cache.get({&NouonRFutureFile}, [](const auto& t) {
+  static const TableCache<FutureList> cache;
+  const FutureList& future = cache.get(conv.tables, {Table::NouonRFuture}, [](const auto& t) {
     FutureList f;
     std::u16string z;
     const auto each = [&](auto&& take) {

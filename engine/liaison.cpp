@@ -131,9 +131,9 @@ struct FinalsBeforeEntries {
 // Word-internal liaison from the word list, on composed text (웃음 → 우슴).
 // Occurrences at the end of a word are rewritten first, for every row, and
 // only then the others.
-bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&InsideVowelFile}, [](const auto& tables) {
+bool func_Renon27InVo(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get(conv.tables, {Table::InsideVowel}, [](const auto& tables) {
     const std::vector<Replacement> rows = RowPairs(*tables[0]);
     ReplaceList l;
     for (const auto& [find, rep] : rows) l.add(find + u" ", rep + u" ");
@@ -152,14 +152,14 @@ bool func_Renon27InVo(const std::u16string& input, std::u16string& output) {
 // The rows are applied in turn: Φ is first set apart by a space (so that no
 // final before it meets a silent ㅇ), the past forms move, then the finals
 // before the entries (a joined list), and last the space and Φ go.
-bool func_Renon27(const std::u16string& input, std::u16string& output) {
+bool func_Renon27(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   // Spelt out, the rows are all in `before`.
   struct WrittenLiaison {
     ReplaceList before, after;
     FinalsBeforeEntries entries;
   };
-  static TableCache<WrittenLiaison> cache;
-  const WrittenLiaison& liaison = cache.get({&JyosiGobiFile}, [](const auto& tables) {
+  static const TableCache<WrittenLiaison> cache;
+  const WrittenLiaison& liaison = cache.get(conv.tables, {Table::JyosiGobi}, [](const auto& tables) {
     WrittenLiaison w;
     w.before.add(std::u16string(1, kPhi), std::u16string{u' ', kPhi});
     for (const auto& form : kPastForms) w.before.add(FuncNew(form[0]), FuncNew(form[1]));
@@ -190,13 +190,13 @@ bool func_Renon27(const std::u16string& input, std::u16string& output) {
 // Reduced liaison before the vowel-initial words of the word list, written
 // without a space as in a compound: 옷안 [오단], 맛없다 [마덥따]. Only the final
 // and the silent ㅇ are rewritten.
-bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
+bool func_Renon7Word(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   struct ReducedLiaison {
     FinalsBeforeEntries entries;
     ReplaceList spelt;
   };
-  static TableCache<ReducedLiaison> cache;
-  const ReducedLiaison& liaison = cache.get({&VowelWordFile}, [](const auto& tables) {
+  static const TableCache<ReducedLiaison> cache;
+  const ReducedLiaison& liaison = cache.get(conv.tables, {Table::VowelWord}, [](const auto& tables) {
     ReducedLiaison w;
     for (const Representative& r : kRepresentatives)
       for (char16_t tail : r.tails) w.entries.finals.push_back({getPat(tail), Lead(r.rep)});
@@ -217,7 +217,7 @@ bool func_Renon7Word(const std::u16string& input, std::u16string& output) {
 // The closing reduced liaison: any final still directly before a silent ㅇ
 // moves as its reduced sound (밖에 [바게]). A space, a punctuation mark or a
 // marker in between stops it (옷 안 stays).
-bool func_Renon7(const std::u16string& input, std::u16string& output) {
+bool func_Renon7(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule([] {
     ReplaceList l;
     for (const Representative& r : kRepresentatives)

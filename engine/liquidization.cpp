@@ -24,7 +24,7 @@ ReplaceList ToLiquid(std::initializer_list<std::u16string_view> seams) {
 }  // namespace
 
 // 설날 → 설랄.
-bool func_RyuonRN(const std::u16string& input, std::u16string& output) {
+bool func_RyuonRN(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(ToLiquid({u"-ㄹㄴ"}));
   return rule.apply(input, output);
 }
@@ -32,13 +32,13 @@ bool func_RyuonRN(const std::u16string& input, std::u16string& output) {
 // The ㄹ-headed double finals keep only their ㄹ: 밟는 → 발른, 핥는 → 할른,
 // 잃는 → 일른. ㄺ, ㄻ and ㄿ are read by their second consonant and are
 // nasalized instead (닭는 [당는]).
-bool func_RyuonRDouble(const std::u16string& input, std::u16string& output) {
+bool func_RyuonRDouble(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(ToLiquid({u"-ㄼㄴ", u"-ㄽㄴ", u"-ㄾㄴ", u"-ㅀㄴ"}));
   return rule.apply(input, output);
 }
 
 // 신라 → 실라.
-bool func_RyuonNR(const std::u16string& input, std::u16string& output) {
+bool func_RyuonNR(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(ToLiquid({u"-ㄴㄹ"}));
   return rule.apply(input, output);
 }

@@ -12,7 +12,6 @@
 // ㅎ of ㄶ and ㅀ, whose other consonant stays, is the stem rules' (많소 [만쏘]).
 #include <array>
 
-#include "driver.h"
 #include "notation.h"
 #include "pair_rule.h"
 #include "replace_list.h"
@@ -52,10 +51,10 @@ ReplaceList BuildList(bool standard) {
 
 }  // namespace
 
-bool func_NouonMain(const std::u16string& input, std::u16string& output) {
+bool func_NouonMain(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   static const PairRule everyday(BuildList(false));
   static const PairRule standard(BuildList(true));
-  return (HyojunFlg ? standard : everyday).apply(input, output);
+  return (conv.options.standard ? standard : everyday).apply(input, output);
 }
 
 }  // namespace sorimal

@@ -36,7 +36,7 @@ void AddSeams(ReplaceList& list, std::initializer_list<FinalClass> classes, char
 }  // namespace
 
 // After final ㅁ or ㅇ an initial ㄹ is read ㄴ: 종로 → 종노, 심리 → 심니.
-bool func_BionRFst(const std::u16string& input, std::u16string& output) {
+bool func_BionRFst(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(JamoList({{u"-ㅁㄹ", u"-ㅁㄴ"}, {u"-ㅇㄹ", u"-ㅇㄴ"}}));
   return rule.apply(input, output);
 }
@@ -45,7 +45,7 @@ bool func_BionRFst(const std::u16string& input, std::u16string& output) {
 // then nasalizes before that ㄴ; both changes are written at once:
 // 백리 → 뱅니, 협력 → 혐녁, 몇리 → 면니. The other [t] finals before ㄹ are
 // left alone (받력 stays).
-bool func_BionRFst2Step(const std::u16string& input, std::u16string& output) {
+bool func_BionRFst2Step(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule([] {
     ReplaceList l;
     AddSeams(l, {kFinalK, FinalClass{u"ㅊ", kFinalT.nasal}, kFinalP}, u'ㄹ', u'ㄴ');
@@ -57,7 +57,7 @@ bool func_BionRFst2Step(const std::u16string& input, std::u16string& output) {
 // A [k], [t] or [p] final before initial ㄴ or ㅁ becomes ㅇ, ㄴ or ㅁ:
 // 국물 → 궁물, 닫는 → 단는, 없는 → 엄는, 앞마당 → 암마당. A space between
 // the words blocks it (밥 먹다 keeps its ㅂ here).
-bool func_BionMain(const std::u16string& input, std::u16string& output) {
+bool func_BionMain(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const PairRule rule([] {
     ReplaceList l;
     for (char16_t lead : {u'ㄴ', u'ㅁ'}) AddSeams(l, {kFinalK, kFinalT, kFinalP}, lead, lead);

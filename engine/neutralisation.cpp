@@ -13,9 +13,9 @@ namespace sorimal {
 // that starts with ㄱ, and that ㄱ turns tense: 읽고 [일꼬], 맑게 [말께].
 // The stems come from the word list; a stem counts only at the start of a
 // word (안읽고 is left alone), hence the space around the text.
-bool func_PatRK(const std::u16string& input, std::u16string& output) {
-  static TableCache<QuickList> cache;
-  const QuickList& stems = cache.get({&RKGokanFile}, [](const auto& tables) {
+bool func_PatRK(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<QuickList> cache;
+  const QuickList& stems = cache.get(conv.tables, {Table::RKGokan}, [](const auto& tables) {
     ReplaceList l;
     for (const Row* row : tables[0]->rows(3)) {
       const std::u16string& stem = (*row)[2];
@@ -43,7 +43,7 @@ bool func_PatRK(const std::u16string& input, std::u16string& output) {
 // Whatever final is still written when every other rule has run is reduced
 // to the one that is pronounced, wherever it stands. ㄼ is read ㄹ here
 // (여덟 [여덜]), though the reduced liaison carries it over as ㅂ.
-bool func_PatNorm(const std::u16string& input, std::u16string& output) {
+bool func_PatNorm(const Conversion&, const std::u16string& input, std::u16string& output) {
   struct Reduction {
     std::u16string_view tails;
     char16_t to;

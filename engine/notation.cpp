@@ -156,7 +156,8 @@ std::u16string jamo(std::u16string_view shorthand) {
 }
 
 namespace {
-size_t gTextLimit = static_cast<size_t>(-1);
+// Each conversion sets the limit for its own text, on the thread it runs on.
+thread_local size_t gTextLimit = static_cast<size_t>(-1);
 }
 
 size_t TextLimit() { return gTextLimit; }

@@ -101,7 +101,8 @@ std::u16string jamo(std::u16string_view shorthand);
 void ReplaceStr(std::u16string& s1, std::u16string_view sub, std::u16string_view rep);
 
 // The largest text a replacement may produce (code units); beyond it the
-// replacement throws TextTooLongError. The driver sets it per conversion.
+// replacement throws TextTooLongError. The driver sets it per conversion, for
+// the thread the conversion runs on.
 class TextTooLongError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
 #include "notation.h"
+#include "placeholders.h"
 #include "replace_list.h"
 
 namespace sorimal {

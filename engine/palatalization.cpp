@@ -11,25 +11,25 @@
 namespace sorimal {
 
 // 굳이 → 구지, 맏이 → 마지.
-bool func_KougaionTI(const std::u16string& input, std::u16string& output) {
+bool func_KougaionTI(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const QuickList rule(JamoList({{u"-ㄷㅇㅣ", u"ㅈㅣ"}, {u"-ㄷㅇㅕ", u"ㅈㅓ"}}));
   return rule.apply(input, output);
 }
 
 // 밭이 → 바치, 붙여 → 부처.
-bool func_KougaionGTI(const std::u16string& input, std::u16string& output) {
+bool func_KougaionGTI(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const QuickList rule(JamoList({{u"-ㅌㅇㅣ", u"ㅊㅣ"}, {u"-ㅌㅇㅕ", u"ㅊㅓ"}}));
   return rule.apply(input, output);
 }
 
 // 닫히다 → 다치다, 굳혀 → 구처.
-bool func_KougaionTH(const std::u16string& input, std::u16string& output) {
+bool func_KougaionTH(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const QuickList rule(JamoList({{u"-ㄷㅎㅣ", u"ㅊㅣ"}, {u"-ㄷㅎㅕ", u"ㅊㅓ"}}));
   return rule.apply(input, output);
 }
 
 // The ㅌ of ㄾ palatalizes and the ㄹ stays as the final: 핥이 → 할치.
-bool func_KougaionRT(const std::u16string& input, std::u16string& output) {
+bool func_KougaionRT(const Conversion&, const std::u16string& input, std::u16string& output) {
   static const QuickList rule(JamoList({{u"-ㄾㅇㅣ", u"-ㄹㅊㅣ"}, {u"-ㄾㅇㅕ", u"-ㄹㅊㅓ"}}));
   return rule.apply(input, output);
 }

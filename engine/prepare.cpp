@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "driver.h"
 #include "joined_list.h"
 #include "notation.h"
+#include "placeholders.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -35,18 +35,19 @@ std::vector<Replacement> MarkedRowPairs(const ParsedTable& table) {
 
 }  // namespace
 
-bool KRspecial(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&KRspecialFile}, [](const auto& t) { return ReplaceList(MarkedRowPairs(*t[0])); });
+bool KRspecial(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  const ReplaceList& list =
+      cache.get(conv.tables, {Table::KRspecial}, [](const auto& t) { return ReplaceList(MarkedRowPairs(*t[0])); });
   return ApplyRule(list, input, output);
 }
 
-bool TempProtect(const std::u16string& input, std::u16string& output) {
+bool TempProtect(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   // The confused-word rows come first; the stems then see their result. The
   // rows of the stems are each stem before each ending in turn, kept as the
   // stems and the endings (spelt out, a 16 MiB list of stems took 750 MB).
-  static TableCache<RowRuns> cache;
-  const RowRuns& rows = cache.get({&TempProtectFile, &RieulGokanFile}, [](const auto& t) {
+  static const TableCache<RowRuns> cache;
+  const RowRuns& rows = cache.get(conv.tables, {Table::TempProtect, Table::RieulGokan}, [](const auto& t) {
     std::vector<RowRuns::Tail> endings;
     for (std::u16string_view ending : kRieulEndings)
       endings.push_back({std::u16string(ending), u'|' + std::u16string(ending)});
@@ -63,12 +64,12 @@ bool TempProtect(const std::u16string& input, std::u16string& output) {
   return ApplyRulePadded(rows, input, output);
 }
 
-bool DelWakachi(const std::u16string& input, std::u16string& output) {
+bool DelWakachi(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   // Rows are matched on the jamo string, with their compatibility consonants
   // standing for final consonants: the row ㄹ 거 → ㄹ거 joins 할 거야 into
   // 할거야 for any syllable ending in ㄹ.
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&RemoveWakachi1File}, [](const auto& t) {
+  static const TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get(conv.tables, {Table::RemoveWakachi1}, [](const auto& t) {
     std::vector<Replacement> pairs = MarkedRowPairs(*t[0]);
     for (Replacement& p : pairs) {
       p.find = FuncNewPat(p.find);

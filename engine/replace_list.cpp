@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "notation.h"
 
@@ -548,27 +550,63 @@ struct ReplaceList::Keys {
   }
 };
 
-const ReplaceList::Keys& ReplaceList::keys() const {
-  if (!keys_) keys_ = std::make_unique<Keys>(pairs_);
-  return *keys_;
+// Each is made by the first thread that needs it; the others wait for it on
+// the mutex, and once it is there a thread only loads the pointer.
+struct ReplaceList::Lazy {
+  std::mutex mutex;
+  std::unique_ptr<Matcher> matcherOwned;
+  std::unique_ptr<Keys> keysOwned;
+  std::atomic<const Matcher*> matcher{nullptr};
+  std::atomic<const Keys*> keys{nullptr};
+};
+
+inline const ReplaceList::Keys& ReplaceList::keys() const {
+  if (const Keys* k = lazy_->keys.load(std::memory_order_acquire)) return *k;
+  return makeKeys();
+}
+
+const ReplaceList::Keys& ReplaceList::makeKeys() const {
+  std::lock_guard lock(lazy_->mutex);
+  if (!lazy_->keysOwned) {
+    lazy_->keysOwned = std::make_unique<Keys>(pairs_);
+    lazy_->keys.store(lazy_->keysOwned.get(), std::memory_order_release);
+  }
+  return *lazy_->keysOwned;
+}
+
+inline const ReplaceList::Matcher& ReplaceList::matcher() const {
+  if (const Matcher* m = lazy_->matcher.load(std::memory_order_acquire)) return *m;
+  return makeMatcher();
+}
+
+const ReplaceList::Matcher& ReplaceList::makeMatcher() const {
+  std::lock_guard lock(lazy_->mutex);
+  if (!lazy_->matcherOwned) {
+    lazy_->matcherOwned = std::make_unique<Matcher>(pairs_);
+    lazy_->matcher.store(lazy_->matcherOwned.get(), std::memory_order_release);
+  }
+  return *lazy_->matcherOwned;
 }
 
 bool ReplaceList::mayMatch(const UnitSet& units) const {
+  if (!lazy_) return false;  // moved from: no pairs
   const Keys& k = keys();
   return k.always || units.hasAnyUnit(k.units) || units.hasAnyPair(k.pairs);
 }
 
-ReplaceList::ReplaceList() = default;
-ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)) {}
-ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs) {}
+ReplaceList::ReplaceList() : lazy_(std::make_unique<Lazy>()) {}
+ReplaceList::ReplaceList(std::vector<Replacement> pairs) : pairs_(std::move(pairs)), lazy_(std::make_unique<Lazy>()) {}
+ReplaceList::ReplaceList(std::initializer_list<Replacement> pairs) : pairs_(pairs), lazy_(std::make_unique<Lazy>()) {}
 ReplaceList::ReplaceList(ReplaceList&&) noexcept = default;
 ReplaceList& ReplaceList::operator=(ReplaceList&&) noexcept = default;
 ReplaceList::~ReplaceList() = default;
 
 void ReplaceList::add(std::u16string find, std::u16string rep) {
   pairs_.push_back({std::move(find), std::move(rep)});
-  matcher_.reset();
-  keys_.reset();
+  // What was made for the pairs before is made again for all of them. A list
+  // is filled before it is shared, so no other thread looks meanwhile.
+  if (!lazy_ || lazy_->matcher.load(std::memory_order_relaxed) || lazy_->keys.load(std::memory_order_relaxed))
+    lazy_ = std::make_unique<Lazy>();
 }
 
 bool ReplaceList::applyNaive(std::u16string& text) const {
@@ -578,10 +616,9 @@ bool ReplaceList::applyNaive(std::u16string& text) const {
 }
 
 bool ReplaceList::apply(std::u16string& text) const {
-  if (pairs_.empty() || text.empty()) return false;
+  if (pairs_.empty() || text.empty() || !lazy_) return false;
   if (pairs_.size() == 1) return ReplaceFind(text, pairs_[0], nullptr, 0);
-  if (!matcher_) matcher_ = std::make_unique<Matcher>(pairs_);
-  if (matcher_->maxLen == 0) return false;
+  if (matcher().maxLen == 0) return false;
   return text.size() > 2 * kPieceSize ? applyChunked(text) : applyPiece(text, 0);
 }
 
@@ -605,7 +642,7 @@ bool ReplaceList::apply(std::u16string& text) const {
 // never changes the text: it only says that something matched, and hands its
 // place in the queue to the next pair with its find.
 bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
-  const Matcher& m = *matcher_;
+  const Matcher& m = matcher();
   Marks& marks = sorimal::marks();
   marks.begin(pairs_.size(), m.fail.size());
   uint32_t* const walked = marks.state.data();
@@ -667,7 +704,7 @@ bool ReplaceList::applyPiece(std::u16string& text, size_t reserved) const {
 
 // Piece by piece (ApplyInPieces): a unit in no find splits the text.
 bool ReplaceList::applyChunked(std::u16string& text) const {
-  const Matcher& m = *matcher_;
+  const Matcher& m = matcher();
   return ApplyInPieces(text, [&m](char16_t c) { return m.symbol(c) != 0; },
                        [this](std::u16string& piece, size_t reserved) { return applyPiece(piece, reserved); });
 }

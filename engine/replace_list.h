@@ -157,11 +157,16 @@ class ReplaceList {
   struct Matcher;
   struct Keys;
   const Keys& keys() const;
+  const Matcher& matcher() const;
+  [[gnu::noinline]] const Keys& makeKeys() const;
+  [[gnu::noinline]] const Matcher& makeMatcher() const;
   bool applyPiece(std::u16string& text, size_t reserved) const;
   bool applyChunked(std::u16string& text) const;
   std::vector<Replacement> pairs_;
-  mutable std::unique_ptr<Matcher> matcher_;
-  mutable std::unique_ptr<Keys> keys_;
+  // The automaton and the keys are made at the first apply or mayMatch, once,
+  // also when several threads apply the list at the same time.
+  struct Lazy;
+  std::unique_ptr<Lazy> lazy_;
 };
 
 // A fixed list written in the jamo() shorthand of notation.h, one

@@ -58,6 +58,8 @@ const TableSlot kTables[] = {
     {&VowelWordFile, "VowelWord.txt", 2},
 };
 
+static_assert(std::size(kTables) == kTableCount);
+
 bool isBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
 
 Row splitFields(std::u16string_view line) {
@@ -113,16 +115,11 @@ struct CacheEntry {
 // to the second or two.
 constexpr auto kRacyWindow = std::chrono::seconds(3);
 
-// Keyed by the path's text: looked up by every rule at every conversion, and
-// comparing path objects component by component is slow.
-std::unordered_map<std::filesystem::path::string_type, CacheEntry>& cache() {
-  static std::unordered_map<std::filesystem::path::string_type, CacheEntry> c;
-  return c;
-}
-uint64_t gEpoch = 1;
-uint64_t gStateVersion = 1;
-uint64_t gGeneration = 0;
-bool gSnapshot = false;
+std::atomic<uint64_t> gCheck{1};
+std::atomic<uint64_t> gGeneration{0};
+std::atomic<uint64_t> gClears{1};
+std::atomic<bool> gSnapshot{false};
+std::atomic<size_t> gBuiltKeys{0};
 
 std::shared_ptr<const ParsedTable> emptyTable() {
   static const auto t = std::make_shared<const ParsedTable>();
@@ -246,31 +243,61 @@ std::vector<Row> ParseTableText(std::u16string_view text) {
   return lines;
 }
 
-std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) {
+// Keyed by the path's text: looked up for every list at every conversion, and
+// comparing path objects component by component is slow.
+struct TableFiles::Impl {
+  std::mutex mutex;
+  std::unordered_map<std::filesystem::path::string_type, CacheEntry> entries;
+};
+
+TableFiles::TableFiles() : impl_(std::make_unique<Impl>()) {}
+TableFiles::~TableFiles() = default;
+
+void TableFiles::clear() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->entries.clear();
+}
+
+std::shared_ptr<const ParsedTable> TableFiles::load(const std::filesystem::path& path, uint64_t check,
+                                                    bool snapshot) {
   namespace fs = std::filesystem;
   if (path.empty()) return emptyTable();
-  CacheEntry& e = cache()[path.native()];
-  if (e.table && (gSnapshot || e.checkedEpoch == gEpoch)) return e.table;
+  {
+    std::lock_guard lock(impl_->mutex);
+    const auto it = impl_->entries.find(path.native());
+    if (it != impl_->entries.end() && it->second.table && (snapshot || it->second.checkedEpoch == check))
+      return it->second.table;
+  }
 
+  // The file is looked at outside the lock, so that conversions on other
+  // threads looking at their lists do not wait for each other.
   std::error_code ec;
   const auto st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) {
-    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-      throw TableError(path, ec.message());
+  const bool exists = !ec && fs::exists(st);
+  if (!exists && ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    throw TableError(path, ec.message());
+  uintmax_t size = 0;
+  fs::file_time_type mtime{};
+  if (exists) {
+    if (fs::is_directory(st)) throw TableError(path, std::strerror(EISDIR));
+    // A pipe or a device could block or never end; a list is a plain file.
+    if (!fs::is_regular_file(st)) throw TableError(path, "not a regular file");
+    size = fs::file_size(path, ec);
+    if (!ec && size > kTableSizeLimit) throw TableError(path, tooLarge());
+    mtime = fs::last_write_time(path, ec);
+  }
+
+  std::lock_guard lock(impl_->mutex);
+  CacheEntry& e = impl_->entries[path.native()];
+  if (!exists) {
     e = CacheEntry{};
-    e.checkedEpoch = gEpoch;
+    e.checkedEpoch = check;
     e.table = emptyTable();
     return e.table;
   }
-  if (fs::is_directory(st)) throw TableError(path, std::strerror(EISDIR));
-  // A pipe or a device could block or never end; a list is a plain file.
-  if (!fs::is_regular_file(st)) throw TableError(path, "not a regular file");
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kTableSizeLimit) throw TableError(path, tooLarge());
-  const auto mtime = fs::last_write_time(path, ec);
   const bool same = e.table && e.exists && e.size == size && e.mtime == mtime;
   if (same && !e.racy) {
-    e.checkedEpoch = gEpoch;
+    e.checkedEpoch = check;
     return e.table;
   }
 
@@ -286,25 +313,158 @@ std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) 
   e.exists = true;
   e.size = size;
   e.mtime = mtime;
-  e.checkedEpoch = gEpoch;
+  e.checkedEpoch = check;
   e.racy = mtime + kRacyWindow >= readAt;
   e.bytes = e.racy ? std::move(bytes) : std::string();
   return e.table;
 }
 
-void BeginTableCheck() {
-  ++gEpoch;
-  if (!gSnapshot) ++gStateVersion;
+TableSet::TableSet(std::array<std::shared_ptr<const ParsedTable>, kTableCount> tables)
+    : tables_(std::move(tables)) {}
+TableSet::~TableSet() = default;
+
+const void* TableSet::buildSlow(size_t key, std::initializer_list<Table> ids,
+                                const std::function<std::shared_ptr<const void>(const Tables&)>& build) const {
+  // One conversion builds, the others that want the same list wait for it:
+  // a large list takes a while and much memory, and is built once.
+  std::lock_guard lock(mutex_);
+  if (const void* value = fast_[key].load(std::memory_order_relaxed)) return value;
+  Built b;
+  Tables tables;
+  for (const Table id : ids) {
+    b.ids.push_back(id);
+    tables.push_back(tables_[static_cast<size_t>(id)]);
+    b.generations.push_back(tables.back()->generation);
+  }
+  b.value = build(tables);
+  built_[key] = std::move(b);
+  fast_[key].store(built_[key].value.get(), std::memory_order_release);
+  return built_[key].value.get();
 }
-void SetTableSnapshot(bool on) {
-  gSnapshot = on;
-  ++gStateVersion;
+
+void TableSet::inherit(const TableSet& older) {
+  std::lock_guard lock(older.mutex_);
+  for (size_t key = 0; key < kMaxBuilt; ++key) {
+    const Built& b = older.built_[key];
+    if (!b.value) continue;
+    bool same = true;
+    for (size_t i = 0; i < b.ids.size() && same; ++i)
+      same = tables_[static_cast<size_t>(b.ids[i])]->generation == b.generations[i];
+    if (!same) continue;
+    built_[key] = b;
+    fast_[key].store(b.value.get(), std::memory_order_relaxed);
+  }
 }
+
+size_t NewBuiltKey() {
+  const size_t key = gBuiltKeys++;
+  if (key >= TableSet::kMaxBuilt) throw std::logic_error("more kinds of built lists than TableSet keeps");
+  return key;
+}
+
+TableStore::TableStore(TablePaths paths, std::shared_ptr<TableFiles> files)
+    : paths_(std::move(paths)),
+      files_(files ? std::move(files) : std::make_shared<TableFiles>()),
+      clearSeen_(gClears.load()) {}
+
+TableStore::TableStore(const std::map<std::string, std::u16string>& texts) : fixed_(true) {
+  std::array<std::shared_ptr<const ParsedTable>, kTableCount> tables;
+  for (size_t i = 0; i < kTableCount; ++i) {
+    const auto it = texts.find(kTables[i].name);
+    if (it == texts.end()) {
+      tables[i] = emptyTable();
+      continue;
+    }
+    auto t = std::make_shared<ParsedTable>();
+    t->lines = ParseTableText(it->second);
+    t->generation = ++gGeneration;
+    tables[i] = std::move(t);
+  }
+  set_ = std::make_shared<const TableSet>(std::move(tables));
+}
+
+void TableStore::setPaths(const TablePaths& paths) {
+  std::lock_guard lock(mutex_);
+  if (fixed_ || paths == paths_) return;
+  paths_ = paths;
+  set_.reset();
+}
+
+void TableStore::setPaths(const TablePathRefs& paths) {
+  std::lock_guard lock(mutex_);
+  if (fixed_) return;
+  bool same = true;
+  for (size_t i = 0; i < kTableCount && same; ++i) same = paths_[i].native() == paths[i]->native();
+  if (same) return;
+  for (size_t i = 0; i < kTableCount; ++i) paths_[i] = *paths[i];
+  set_.reset();
+}
+
+std::shared_ptr<const TableSet> TableStore::current() {
+  const bool snapshot = gSnapshot.load();
+  const uint64_t clears = gClears.load();
+  std::unique_lock lock(mutex_);
+  if (fixed_) return set_;
+  if (clearSeen_ != clears) {
+    files_->clear();
+    set_.reset();
+    clearSeen_ = clears;
+  }
+  if (set_ && snapshot) return set_;
+  const TablePaths paths = paths_;
+  const std::shared_ptr<const TableSet> older = set_;
+  lock.unlock();
+
+  // Every list is looked at once per conversion, outside the store's lock.
+  const uint64_t check = ++gCheck;
+  std::array<std::shared_ptr<const ParsedTable>, kTableCount> tables;
+  bool same = older != nullptr;
+  for (size_t i = 0; i < kTableCount; ++i) {
+    tables[i] = files_->load(paths[i], check, snapshot);
+    same = same && tables[i] == older->tables_[i];
+  }
+  if (same) return older;
+  auto set = std::make_shared<TableSet>(std::move(tables));
+  lock.lock();
+  // Another conversion may have made a newer set meanwhile; what it built
+  // from the same versions is taken over all the same.
+  if (set_) set->inherit(*set_);
+  if (older && older != set_) set->inherit(*older);
+  if (paths == paths_) set_ = set;
+  return set;
+}
+
+const std::shared_ptr<TableFiles>& ProcessTableFiles() {
+  static const auto files = std::make_shared<TableFiles>();
+  return files;
+}
+
+std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path) {
+  return ProcessTableFiles()->load(path, gCheck.load(), gSnapshot.load());
+}
+
+void BeginTableCheck() { ++gCheck; }
+void SetTableSnapshot(bool on) { gSnapshot = on; }
 void ClearTableCache() {
-  cache().clear();
-  ++gStateVersion;
+  ProcessTableFiles()->clear();
+  ++gClears;
 }
-uint64_t TableStateVersion() { return gStateVersion; }
+
+TablePaths TablePathsIn(const std::filesystem::path& folder) {
+  TablePaths paths;
+  if (folder.empty()) return paths;
+  for (size_t i = 0; i < kTableCount; ++i) paths[i] = folder / kTables[i].name;
+  return paths;
+}
+
+const TablePathRefs& GlobalTablePathRefs() {
+  static const TablePathRefs refs = [] {
+    TablePathRefs r;
+    for (size_t i = 0; i < kTableCount; ++i) r[i] = kTables[i].var;
+    return r;
+  }();
+  return refs;
+}
 
 const std::vector<std::string>& TableFileNames() {
   static const std::vector<std::string> names = [] {
@@ -316,7 +476,6 @@ const std::vector<std::string>& TableFileNames() {
 }
 
 void SetTableFolder(const std::filesystem::path& folder) {
-  ++gStateVersion;
   for (const auto& t : kTables) *t.var = folder / t.name;
 }
 

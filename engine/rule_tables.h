@@ -4,13 +4,18 @@
 // A list is parsed once per version of its file (path, size, modification
 // time); rules build their patterns from it once per version too, through
 // TableCache. An edited, added or deleted file takes effect at the next
-// conversion.
+// conversion. Each Engine keeps its own lists (TableStore); a conversion reads
+// one TableSet from start to end.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,77 +70,168 @@ std::vector<Row> ParseTableText(std::u16string_view text);
 // Decodes the bytes of a file (UTF-16LE, optional FF FE mark).
 std::u16string DecodeTableBytes(std::string_view bytes);
 
-// The current version of the list at path: parsed again only when the file's
-// size or modification time changed (or, while that time is only seconds old,
-// its bytes). A missing file is an empty table. Throws TableError when the
-// path exists but cannot be read as a file (unreadable, a folder, a device).
-std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path);
+// The 22 lists, in the order of TableFileNames().
+enum class Table : uint8_t {
+  WiToI, KRspecial, TempProtect, RieulGokan, RemoveWakachi1, KoyuSusi, NInsert, HFstNeed, HFstNeedHada,
+  NotRyuonNN, KoyuGosei, NouonSetsubiji, NouonKanjigo, NouonRFrequent, NouonRFuture, InsideVowel, JyosiGobi,
+  NouonNMGokan, KTSCGobi, NouonRpRTGokan, RKGokan, VowelWord,
+};
+inline constexpr size_t kTableCount = 22;
+using TablePaths = std::array<std::filesystem::path, kTableCount>;
+using TablePathRefs = std::array<const std::filesystem::path*, kTableCount>;
+// The paths of the 22 lists in folder; an empty folder: every path empty, so
+// that every list is empty.
+TablePaths TablePathsIn(const std::filesystem::path& folder);
 
-// Changes whenever LoadTable may give something new for a path it has given
-// before (a new conversion outside snapshot mode, the cache cleared, ...).
-uint64_t TableStateVersion();
+// Parsed list files by path: a file is parsed again only when its size or
+// modification time changed (or, while that time is only seconds old, its
+// bytes). A missing file is an empty table. Safe to use from many threads.
+class TableFiles {
+ public:
+  TableFiles();
+  ~TableFiles();
+  TableFiles(const TableFiles&) = delete;
+  TableFiles& operator=(const TableFiles&) = delete;
 
-// Rules derive patterns from one or more tables; T is rebuilt only when one of
-// the tables' generations changed.
+  // The version of the file at path. A file already looked at in this check
+  // (the same `check` number) or, with snapshot, ever read is not looked at
+  // again. Throws TableError when the path exists but cannot be read as a
+  // file (unreadable, a folder, a device).
+  std::shared_ptr<const ParsedTable> load(const std::filesystem::path& path, uint64_t check, bool snapshot);
+  void clear();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// What one conversion reads: one version of each of the 22 lists, and what
+// the rules built from them, each built once for the versions it was built
+// from. A conversion holds its set while it runs, whatever changes on disk in
+// the meantime; many conversions may share one set.
+class TableSet {
+ public:
+  using Tables = std::vector<std::shared_ptr<const ParsedTable>>;
+  explicit TableSet(std::array<std::shared_ptr<const ParsedTable>, kTableCount> tables);
+  ~TableSet();
+  TableSet(const TableSet&) = delete;
+  TableSet& operator=(const TableSet&) = delete;
+
+  const ParsedTable& table(Table t) const { return *tables_[static_cast<size_t>(t)]; }
+
+  // The value that build(tables) gives for the tables ids, under key (one key
+  // per kind of built list, see TableCache). Built by the first conversion
+  // that asks and shared, read only, by every other.
+  template <class T, class Build>
+  const T& built(size_t key, std::initializer_list<Table> ids, Build&& build) const {
+    const void* value = fast_[key].load(std::memory_order_acquire);
+    if (!value)
+      value = buildSlow(key, ids, [&](const Tables& tables) -> std::shared_ptr<const void> {
+        return std::make_shared<const T>(build(tables));
+      });
+    return *static_cast<const T*>(value);
+  }
+
+  // The most kinds of built lists (TableCache objects) a program may have.
+  static constexpr size_t kMaxBuilt = 64;
+
+ private:
+  friend class TableStore;
+  struct Built {
+    std::vector<Table> ids;
+    std::vector<uint64_t> generations;
+    std::shared_ptr<const void> value;
+  };
+  const void* buildSlow(size_t key, std::initializer_list<Table> ids,
+                        const std::function<std::shared_ptr<const void>(const Tables&)>& build) const;
+  // Takes over what `older` built from lists that this set holds in the same
+  // version.
+  void inherit(const TableSet& older);
+
+  std::array<std::shared_ptr<const ParsedTable>, kTableCount> tables_;
+  mutable std::array<std::atomic<const void*>, kMaxBuilt> fast_{};
+  mutable std::mutex mutex_;
+  mutable std::array<Built, kMaxBuilt> built_;
+};
+
+// The lists of one Engine: their paths and the files and sets read from them.
+// Safe to use from many threads.
+class TableStore {
+ public:
+  // files: where the list files are parsed and kept; by default the store's
+  // own.
+  explicit TableStore(TablePaths paths, std::shared_ptr<TableFiles> files = nullptr);
+  // Lists given as their texts (by file name, as TableFileNames() spells
+  // them), fixed for the store's life; a list not given is empty.
+  explicit TableStore(const std::map<std::string, std::u16string>& texts);
+
+  // Points the store at other files; the next set reads them.
+  void setPaths(const TablePaths& paths);
+  // The same from the variables (the window's), copied only when one changed.
+  void setPaths(const TablePathRefs& paths);
+  // The set a conversion starting now reads: every list file is looked at
+  // (unless the snapshot mode of SetTableSnapshot is on and the lists were
+  // read before), and a new set is made only when one of them changed.
+  // Throws TableError for a list that exists but cannot be read.
+  std::shared_ptr<const TableSet> current();
+
+ private:
+  std::mutex mutex_;
+  TablePaths paths_;
+  std::shared_ptr<TableFiles> files_;
+  std::shared_ptr<const TableSet> set_;
+  uint64_t clearSeen_ = 0;
+  bool fixed_ = false;
+};
+
+// One kind of list a rule builds from its tables: a function-local static
+// names it, and each TableSet keeps the value.
 template <class T>
 class TableCache {
  public:
-  // build: T(const std::vector<std::shared_ptr<const ParsedTable>>&).
+  TableCache() : key_(NextBuiltKey()) {}
+  // build: T(const TableSet::Tables&), the tables in the order of ids.
   template <class Build>
-  const T& get(std::initializer_list<const std::filesystem::path*> paths, Build&& build) {
-    // Called by a rule at every conversion: when nothing can have changed
-    // (same paths, same table state) the lists are not looked up at all, and
-    // nothing is allocated unless a table changed.
-    const uint64_t version = TableStateVersion();
-    bool current = value_ && paths_.size() == paths.size();
-    if (current && version != version_) {
-      size_t k = 0;
-      for (const auto* p : paths)
-        if (!(current = LoadTable(*p)->generation == gens_[k++])) break;
-    }
-    if (current) {
-      size_t k = 0;
-      for (const auto* p : paths)
-        if (!(current = p->native() == paths_[k++])) break;
-    }
-    if (!current) {
-      std::vector<std::shared_ptr<const ParsedTable>> tables;
-      std::vector<uint64_t> gens;
-      std::vector<std::filesystem::path::string_type> names;
-      for (const auto* p : paths) {
-        tables.push_back(LoadTable(*p));
-        gens.push_back(tables.back()->generation);
-        names.push_back(p->native());
-      }
-      value_ = std::make_unique<T>(build(tables));
-      gens_ = std::move(gens);
-      paths_ = std::move(names);
-    }
-    version_ = version;
-    return *value_;
+  const T& get(const TableSet& tables, std::initializer_list<Table> ids, Build&& build) const {
+    return tables.built<T>(key_, ids, std::forward<Build>(build));
   }
 
  private:
-  std::vector<uint64_t> gens_;
-  std::vector<std::filesystem::path::string_type> paths_;
-  uint64_t version_ = 0;
-  std::unique_ptr<T> value_;
+  static size_t NextBuiltKey();
+  size_t key_;
 };
+size_t NewBuiltKey();
+template <class T>
+size_t TableCache<T>::NextBuiltKey() {
+  return NewBuiltKey();
+}
 
-// Files are looked at (stat) at most once per conversion. GetPronun calls
-// BeginTableCheck at its start. With the snapshot on (the command line, for a
-// whole run) a list once read is never looked at again.
+// The current version of the list at path, for code that reads a list file
+// outside a conversion (the folder check, tests): the same rules as above,
+// through one cache for the process, which the window's conversions
+// (GetPronun) share, so that a list checked at start-up is not parsed twice.
+std::shared_ptr<const ParsedTable> LoadTable(const std::filesystem::path& path);
+const std::shared_ptr<TableFiles>& ProcessTableFiles();
+
+// LoadTable looks at a file at most once between two calls of
+// BeginTableCheck, which GetPronun calls at its start. With the snapshot on
+// (the command line, for a whole run) a list once read is never looked at
+// again, by LoadTable or by any TableStore.
 void BeginTableCheck();
 void SetTableSnapshot(bool on);
-// Drops every parsed list (tests).
+// Drops every parsed list, of LoadTable and of every TableStore (tests, the
+// page after it wrote the lists).
 void ClearTableCache();
 
-// The 22 list paths, set together from one folder.
+// The 22 list paths of the window's conversions (GetPronun), set together
+// from one folder.
 extern std::filesystem::path WiToIFile, KRspecialFile, TempProtectFile, RieulGokanFile,
     RemoveWakachi1File, KoyuSusiFile, NInsertFile, HFstNeedFile, HFstNeedHadaFile,
     NotRyuonNNFile, KoyuGoseiFile, NouonSetsubijiFile, NouonKanjigoFile, NouonRFrequentFile,
     NouonRFutureFile, InsideVowelFile, JyosiGobiFile, NouonNMGokanFile, KTSCGobiFile,
     NouonRpRTGokanFile, RKGokanFile, VowelWordFile;
+// The variables, in the order of Table.
+const TablePathRefs& GlobalTablePathRefs();
 
 // The file names of the 22 lists, in the order above.
 const std::vector<std::string>& TableFileNames();

@@ -296,9 +296,9 @@ RpRTList BuildRpRTList(const Tables& t) {
 
 // The stem and ending must make up the whole word: 신고 → 신꼬, but 신고요 is
 // left alone.
-bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
-  static TableCache<NMList> cache;
-  const NMList& nm = cache.get({&NouonNMGokanFile, &KTSCGobiFile}, BuildNMList);
+bool func_NouonNMGokan(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<NMList> cache;
+  const NMList& nm = cache.get(conv.tables, {Table::NouonNMGokan, Table::KTSCGobi}, BuildNMList);
   if (!nm.keys.mayMatch(input)) {
     output = input;
     return false;
@@ -331,10 +331,10 @@ bool func_NouonNMGokan(const std::u16string& input, std::u16string& output) {
 // its ㅂ moves on by liaison (밟아 [발바]), and before ㅎ the ㅂ merges with it
 // into ㅍ (밟히다 [발피다]); so a 밟 followed by the silent ㅇ or by ㅎ is left
 // as it is.
-bool func_NouonRpRTGokan(const std::u16string& input, std::u16string& output) {
+bool func_NouonRpRTGokan(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   static const std::u16string balp = FuncNew(u"밟");
-  static TableCache<RpRTList> cache;
-  const RpRTList& rp = cache.get({&NouonRpRTGokanFile, &KTSCGobiFile}, BuildRpRTList);
+  static const TableCache<RpRTList> cache;
+  const RpRTList& rp = cache.get(conv.tables, {Table::NouonRpRTGokan, Table::KTSCGobi}, BuildRpRTList);
   if (const UnitSet* units = StepUnits(input); units && !units->has(getPat(u'ㄼ')) && !rp.keys.mayMatch(input)) {
     output = input;
     return false;

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
-#include "driver.h"
 #include "kana.h"
 #include "notation.h"
+#include "placeholders.h"
 
 namespace sorimal {
 
@@ -161,13 +163,15 @@ struct Tables {
   // not: the room a long text is given, instead of the most of any syllable.
   std::array<uint8_t, kSyllableLast - kSyllableFirst + 1> ipaRoom, kanaRoom;
 
-  static int optionsNow() { return (Geki_h_Flg ? 1 : 0) | (Ji_Flg ? 2 : 0) | (DV_S_Flg ? 4 : 0); }
+  static int optionsOf(const Options& o) {
+    return (o.kana_h ? 1 : 0) | (o.kana_ji ? 2 : 0) | (o.kana_short_diphthongs ? 4 : 0);
+  }
   static size_t onsetIndex(int lead, bool voiced, int vowel) {
     return (static_cast<size_t>(lead) * 2 + (voiced ? 1 : 0)) * (kNoVowel + 1) + vowel;
   }
 
-  void build() {
-    options = optionsNow();
+  void build(const Options& opts) {
+    options = optionsOf(opts);
     std::u16string text;
     for (int lead = 0; lead < 19; ++lead) {
       const char16_t c1 = static_cast<char16_t>(kLeadFirst + lead);
@@ -181,7 +185,7 @@ struct Tables {
           o.ipa.assign(text);
           o.ipaLead = static_cast<uint8_t>(consonant.size());
           text.clear();
-          AppendFstConsKana(text, voiced, c1, cc);
+          AppendFstConsKana(opts, text, voiced, c1, cc);
           o.kana.assign(text);
           o.sokuon = text.find(u'ッ') != std::u16string::npos;
           const bool lax = c1 == kLeadG || c1 == kLeadD || c1 == kLeadB || c1 == kLeadJ;
@@ -210,10 +214,21 @@ struct Tables {
   }
 };
 
-const Tables& CurrentTables() {
-  thread_local Tables tables;
-  if (tables.options != Tables::optionsNow()) tables.build();
-  return tables;
+// Built at the first conversion with each of the eight settings of the kana
+// options that shape a syllable, and then shared read-only by every thread.
+const Tables& TablesFor(const Options& o) {
+  static std::array<Tables, 8> all;
+  static std::array<std::atomic<bool>, 8> ready{};
+  static std::mutex mutex;
+  const size_t k = static_cast<size_t>(Tables::optionsOf(o));
+  if (!ready[k].load(std::memory_order_acquire)) {
+    std::lock_guard lock(mutex);
+    if (!ready[k].load(std::memory_order_relaxed)) {
+      all[k].build(o);
+      ready[k].store(true, std::memory_order_release);
+    }
+  }
+  return all[k];
 }
 
 }  // namespace
@@ -243,8 +258,9 @@ std::u16string IPASeikei(std::u16string s1) {
 // user typed (Ulrich stays Ulrich, a typed ッ stays). The "lr" of the IPA is
 // fixed as it is written; the kana run is tidied when it ends, and only when
 // it holds a ッ or ㇷ to merge.
-void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& kana, std::u16string& usei) {
-  const Tables& tables = CurrentTables();
+void GetIPAKana(const Options& o, const std::u16string& s1, std::u16string& ipa, std::u16string& kana,
+                std::u16string& usei) {
+  const Tables& tables = TablesFor(o);
   const size_t n = s1.size();
   // Room for the most each unit can write (a unit that is not Hangul is
   // copied as it is), so that a long text is not given five and six times
@@ -324,7 +340,7 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
       *up++ = u'1';
     } else {
       // Copied unit by unit, so a surrogate pair arrives whole and gets "00".
-      if (runSokuon) kp = runStart + KanaSeiKeiSpan(runStart, static_cast<size_t>(kp - runStart), runAtWordStart);
+      if (runSokuon) kp = runStart + KanaSeiKeiSpan(o, runStart, static_cast<size_t>(kp - runStart), runAtWordStart);
       *ip++ = c1;
       *kp++ = c1;
       *up++ = u'0';
@@ -335,7 +351,7 @@ void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& k
       lateral = false;
     }
   }
-  if (runSokuon) kp = runStart + KanaSeiKeiSpan(runStart, static_cast<size_t>(kp - runStart), runAtWordStart);
+  if (runSokuon) kp = runStart + KanaSeiKeiSpan(o, runStart, static_cast<size_t>(kp - runStart), runAtWordStart);
   ipa.resize(static_cast<size_t>(ip - ipa.data()));
   kana.resize(static_cast<size_t>(kp - kana.data()));
 }

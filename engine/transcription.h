@@ -4,14 +4,18 @@
 
 #include <string>
 
+#include "options.h"
+
 namespace sorimal {
 
 // One walk over the jamo string of s1 (the reading Hangul) that builds the IPA,
 // the katakana and the voicing string usei: one digit per UTF-16 unit of s1,
 // "2" for a syllable whose ㄱ ㄷ ㅂ ㅈ is voiced, "1" for any other syllable or
 // Hangul jamo, "0" for every other unit. Characters that are not Hangul are
-// copied into both transcriptions exactly as typed.
-void GetIPAKana(const std::u16string& s1, std::u16string& ipa, std::u16string& kana, std::u16string& usei);
+// copied into both transcriptions exactly as typed. The kana follow the kana
+// options of o.
+void GetIPAKana(const Options& o, const std::u16string& s1, std::u16string& ipa, std::u16string& kana,
+                std::u16string& usei);
 
 // IPA of one leading consonant. Usei_flg: it stands after a vowel or after
 // final ㄴ ㅁ ㄹ ㅇ (ㄱ ㄷ ㅂ ㅈ become g d b ʤ); Shi_flg: ㅅ or ㅆ before ㅣ ㅑ ㅕ

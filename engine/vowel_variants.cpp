@@ -6,9 +6,9 @@
 // other initial (시계 [시게], 혜택 [헤택]).
 #include <algorithm>
 
-#include "driver.h"
 #include "notation.h"
 #include "pair_rule.h"
+#include "placeholders.h"
 #include "replace_list.h"
 #include "rule_tables.h"
 #include "rules.h"
@@ -37,15 +37,15 @@ ReplaceList VowelAfterConsonant(char16_t from, char16_t to) {
 // particle too (밭의 [바테], 꽃의 [꼬체], 앞의 [아페]). The particle always
 // has a noun after it, so a 의 right before sentence punctuation ends a noun
 // (민주주의. [민주주이]) and is not the particle.
-bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
+bool func_Wi3Var(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   // The word list, and whether every word of it holds 의: then a text without
   // 의 is left as it is.
   struct WiList {
     ReplaceList list;
     bool allHoldWi;
   };
-  static TableCache<WiList> cache;
-  const WiList& words = cache.get({&WiToIFile}, [](const auto& t) {
+  static const TableCache<WiList> cache;
+  const WiList& words = cache.get(conv.tables, {Table::WiToI}, [](const auto& t) {
     ReplaceList list(RowPairs(*t[0]));
     const bool all = std::all_of(list.pairs().begin(), list.pairs().end(),
                                  [](const Replacement& p) { return p.find.find(kWi) != std::u16string::npos; });
@@ -81,7 +81,7 @@ bool func_Wi3Var(const std::u16string& input, std::u16string& output) {
 // becomes ㅣ; ㅇ + ㅢ with no final is the syllable 의, and becomes 이 unless
 // it starts the text or follows a space. A precomposed syllable that the text
 // holds of its own is spelt out as jamo (with the same reading of 의).
-bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
+bool func_Wi3VarPlus(const Conversion&, const std::u16string& input, std::u16string& output) {
   constexpr char16_t kIeung = getFst(u'ㅇ'), kVowelWi = getSnd(u'ㅢ'), kVowelI = getSnd(u'ㅣ');
   // Without ㅢ and without syllables of its own nothing changes.
   if (const UnitSet* units = StepUnits(input); units && !units->has(kVowelWi) && !units->maySyllable()) {
@@ -109,7 +109,7 @@ bool func_Wi3VarPlus(const std::u16string& input, std::u16string& output) {
 // Runs after liaison, so a 예 that took over the final before it is read [에]
 // as well. The standard pronunciation keeps the ㅖ of 례 (차례 [차례], 실례
 // [실례]) and reads only the other ㅖ after a consonant as [ㅔ].
-bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
+bool func_Ye2Var(const Conversion& conv, const std::u16string& input, std::u16string& output) {
   static const PairRule rule(VowelAfterConsonant(u'ㅖ', u'ㅔ'));
   static const PairRule standard([] {
     ReplaceList l;
@@ -118,7 +118,7 @@ bool func_Ye2Var(const std::u16string& input, std::u16string& output) {
         l.add(std::u16string{c, getSnd(u'ㅖ')}, std::u16string{c, getSnd(u'ㅔ')});
     return l;
   }());
-  return (HyojunFlg ? standard : rule).apply(input, output);
+  return (conv.options.standard ? standard : rule).apply(input, output);
 }
 
 }  // namespace sorimal

@@ -16,9 +16,9 @@ namespace sorimal {
 
 namespace {
 
-bool ApplyTable(const std::filesystem::path& file, TableCache<ReplaceList>& cache, const std::u16string& input,
-                std::u16string& output) {
-  const ReplaceList& list = cache.get({&file}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
+bool ApplyTable(const Conversion& conv, Table table, const TableCache<ReplaceList>& cache,
+                const std::u16string& input, std::u16string& output) {
+  const ReplaceList& list = cache.get(conv.tables, {table}, [](const auto& t) { return ReplaceList(RowPairs(*t[0])); });
   return ApplyRule(list, input, output);
 }
 
@@ -40,9 +40,9 @@ constexpr std::u16string_view kHour = u"시";
 // number the list leaves is then read in Sino-Korean (2026년 이천이십육년,
 // 30분 삼십분), the list being asked again where a number stands inside a word
 // or ends a range (오후3시 오후세시, 3~4개 세~네개); see numerals.h.
-bool func_KoyuSusi(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&KoyuSusiFile}, [](const auto& t) {
+bool func_KoyuSusi(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get(conv.tables, {Table::KoyuSusi}, [](const auto& t) {
     const std::vector<Replacement> hours = RowPairs(*t[0], {u"2"});
     std::vector<Replacement> pairs;
     for (const auto& [form, reading] : hours)
@@ -63,9 +63,9 @@ bool func_KoyuSusi(const std::u16string& input, std::u16string& output) {
 // consonant and the second starts with 이, 야, 여, 요, 유: 솜이불 is read 솜니불. The list may write the
 // compound with a space (솜 이불); it then matches spaced and unspaced, and
 // both give the reading as listed.
-bool func_NInsert(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  const ReplaceList& list = cache.get({&NInsertFile}, [](const auto& t) {
+bool func_NInsert(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  const ReplaceList& list = cache.get(conv.tables, {Table::NInsert}, [](const auto& t) {
     std::vector<Replacement> pairs = RowPairs(*t[0]);
     const std::size_t listed = pairs.size();
     for (std::size_t i = 0; i < listed; ++i) {
@@ -80,16 +80,16 @@ bool func_NInsert(const std::u16string& input, std::u16string& output) {
 
 // Words whose ㄴ + ㄹ is read ㄴ + ㄴ rather than ㄹ + ㄹ (의견란 is 의견난);
 // the list gives the form that the liquidization rules leave alone.
-bool func_NotRyuonNN(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  return ApplyTable(NotRyuonNNFile, cache, input, output);
+bool func_NotRyuonNN(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  return ApplyTable(conv, Table::NotRyuonNN, cache, input, output);
 }
 
 // Native compounds whose second part begins tense (길가 is read 길까, 손등
 // 손뜽); the list gives the tensified form.
-bool func_KoyuGosei(const std::u16string& input, std::u16string& output) {
-  static TableCache<ReplaceList> cache;
-  return ApplyTable(KoyuGoseiFile, cache, input, output);
+bool func_KoyuGosei(const Conversion& conv, const std::u16string& input, std::u16string& output) {
+  static const TableCache<ReplaceList> cache;
+  return ApplyTable(conv, Table::KoyuGosei, cache, input, output);
 }
 
 }  // namespace sorimal

@@ -4,7 +4,8 @@
 # arguments in different orders, so a use after free can show in one of them
 # and hide in the other. Each runs the engine and command-line tests, and the
 # two builds' sorimal-cli must write the same bytes for long lines in every
-# output mode (scripts/compare_builds.sh). Then clang's build runs each fuzz
+# output mode (scripts/compare_builds.sh). A third build, build-tsan, runs the
+# thread test of the Engine under ThreadSanitizer. Then clang's build runs each fuzz
 # target for FUZZ_SECONDS seconds (default 60), and GCC's, where libFuzzer is
 # not at hand, replays what it ran on: the seeds, the corpus the run grew and
 # any input it found at fault.
@@ -24,6 +25,16 @@ for build in build-asan build-asan-gcc; do
   cmake --build "$build" -j "$(nproc)"
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 done
+
+# One Engine converting on many threads at once, under clang's
+# ThreadSanitizer in build-tsan: the thread test and, for the paths of one
+# conversion, the equivalence test; nothing else, to keep the run short.
+echo "== build-tsan: the thread and equivalence tests under ThreadSanitizer"
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORIMAL_TSAN=ON \
+  -DSORIMAL_BUILD_APP=OFF -DSORIMAL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target engine_test equivalence_test
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure -R '^(engine_test|equivalence_test)$'
 
 echo "== clang's and GCC's sorimal-cli on long lines"
 bash scripts/compare_builds.sh build-asan build-asan-gcc

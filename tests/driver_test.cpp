@@ -268,7 +268,7 @@ TEST_F(DriverTest, EveryStepSaysExactlyWhetherItChangedTheText) {
     for (const std::u16string& text : {VsFilter(sentence), FuncNew(VsFilter(sentence))}) {
       for (int k = 1; k <= 40; ++k) {
         std::u16string out = u"stale";
-        const bool flag = StepSlots()[k].fn(text, out);
+        const bool flag = test::Call(StepSlots()[k].fn, text, out);
         EXPECT_EQ(flag, !SameText(out, text)) << "slot " << k << " on " << U8(text);
       }
     }

@@ -192,37 +192,52 @@ TEST_F(TableCacheTest, SnapshotKeepsTheFirstVersion) {
 }
 
 TEST_F(TableCacheTest, DerivedDataIsRebuiltOncePerVersion) {
-  const fs::path other = dir / "u.txt";
+  const fs::path other = dir / "u.txt", unrelated = dir / "w.txt";
   WriteTable(file, {u"1,가,나"});
+  TablePaths paths;
+  paths[size_t(Table::WiToI)] = file;
+  paths[size_t(Table::KRspecial)] = other;
+  paths[size_t(Table::VowelWord)] = unrelated;
+  TableStore store(paths);
   int builds = 0;
-  TableCache<std::string> derived;
-  auto build = [&](const std::vector<std::shared_ptr<const ParsedTable>>& t) {
+  const TableCache<std::string> derived;
+  auto build = [&](const TableSet::Tables& t) {
     ++builds;
     return Show(t[0]->lines) + " + " + Show(t[1]->lines);
   };
-  for (int k = 0; k < 3; ++k) {
-    BeginTableCheck();
-    EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + ");
-  }
+  const auto get = [&] { return derived.get(*store.current(), {Table::WiToI, Table::KRspecial}, build); };
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(get(), "1/가/나 + ");
+  EXPECT_EQ(builds, 1);
+
+  // A list it is not built from changes: what was built is kept.
+  WriteTable(unrelated, {u"1,아"});
+  EXPECT_EQ(get(), "1/가/나 + ");
   EXPECT_EQ(builds, 1);
 
   WriteTable(other, {u"1,다"});
-  BeginTableCheck();
-  EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + 1/다");
+  EXPECT_EQ(get(), "1/가/나 + 1/다");
   EXPECT_EQ(builds, 2);
+
+  // A conversion holds its set: the lists it started with stay, whatever
+  // the files say meanwhile.
+  const auto held = store.current();
+  WriteTable(file, {u"1,사"});
+  EXPECT_EQ(derived.get(*held, {Table::WiToI, Table::KRspecial}, build), "1/가/나 + 1/다");
+  EXPECT_EQ(get(), "1/사 + 1/다");
+  EXPECT_EQ(builds, 3);
 
   // A path pointed elsewhere counts at once, also in snapshot mode, where
   // the files themselves are not looked at again.
   SetTableSnapshot(true);
-  EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + 1/다");
+  EXPECT_EQ(get(), "1/사 + 1/다");
   WriteTable(file, {u"1,라,마"});
-  BeginTableCheck();
-  EXPECT_EQ(derived.get({&file, &other}, build), "1/가/나 + 1/다");
-  EXPECT_EQ(builds, 2);
-  file = dir / "v.txt";
-  WriteTable(file, {u"1,바"});
-  EXPECT_EQ(derived.get({&file, &other}, build), "1/바 + 1/다");
+  EXPECT_EQ(get(), "1/사 + 1/다");
   EXPECT_EQ(builds, 3);
+  paths[size_t(Table::WiToI)] = dir / "v.txt";
+  WriteTable(paths[size_t(Table::WiToI)], {u"1,바"});
+  store.setPaths(paths);
+  EXPECT_EQ(get(), "1/바 + 1/다");
+  EXPECT_EQ(builds, 4);
 }
 
 TEST_F(TableCacheTest, AFolderInPlaceOfAListIsAnError) {

@@ -18,12 +18,11 @@ using test::ExpectJamoStep;
 // The step run as the driver runs it: with the units of the text known, so
 // that its quick keys can tell it there is nothing to do.
 std::u16string RunWithUnits(StepFn step, const std::u16string& in) {
-  BeginTableCheck();
   UnitSet units;
   units.assign(&in);
   const StepUnitsScope scope(in, units);
   std::u16string out;
-  step(in, out);
+  test::Call(step, in, out);
   return out;
 }
 

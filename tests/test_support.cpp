@@ -7,8 +7,10 @@
 #include <fstream>
 #include <random>
 
+#include "engine.h"
 #include "notation.h"
 #include "rule_tables.h"
+#include "rules.h"
 #include "utf.h"
 
 namespace sorimal::test {
@@ -52,10 +54,16 @@ void UseTableFolder(const std::filesystem::path& dir) {
   BeginTableCheck();
 }
 
-std::u16string Run(StepFn step, const std::u16string& in, bool* changed) {
+bool Call(StepFn step, const std::u16string& in, std::u16string& out) {
   BeginTableCheck();
+  const auto tables = GlobalTables();
+  const Options options = GlobalOptions();
+  return step({options, *tables}, in, out);
+}
+
+std::u16string Run(StepFn step, const std::u16string& in, bool* changed) {
   std::u16string out;
-  const bool flag = step(in, out);
+  const bool flag = Call(step, in, out);
   if (changed) *changed = flag;
   return out;
 }

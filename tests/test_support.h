@@ -40,6 +40,11 @@ void WriteTable(const std::filesystem::path& file, const std::vector<std::u16str
 // lists written by the test) and drops every cached list.
 void UseTableFolder(const std::filesystem::path& dir);
 
+// Runs a step function as GetPronun would at this moment: with the options
+// of the flags (HyojunFlg, HFstMuonFlg, ...) and the lists at the *File
+// paths, looked at afresh. Gives the step's flag.
+bool Call(StepFn step, const std::u16string& in, std::u16string& out);
+
 // Runs a step function and returns its output; the flag goes to *changed.
 std::u16string Run(StepFn step, const std::u16string& in, bool* changed = nullptr);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "engine.h"
 #include "kana.h"
 #include "notation.h"
 #include "replace_list.h"
@@ -23,7 +24,7 @@ struct Result {
 
 Result Transcribe(const std::u16string& s) {
   Result r{u"stale", u"stale", u"stale"};
-  GetIPAKana(s, r.ipa, r.kana, r.usei);
+  GetIPAKana(GlobalOptions(), s, r.ipa, r.kana, r.usei);
   return r;
 }
 
@@ -156,12 +157,12 @@ TEST_F(TranscriptionTest, KanaCells) {
     }
   }
 
-  EXPECT_EQ(GetFstConsKana(false, false, u'a', 0x1161), u"");
+  EXPECT_EQ(GetFstConsKana(GlobalOptions(), false, false, u'a', 0x1161), u"");
   // A leading consonant without a vowel after it: no kana, only the h mark.
-  EXPECT_EQ(GetFstConsKana(false, false, getFst(u'ㄲ'), u' '), u"");
-  EXPECT_EQ(GetFstConsKana(false, false, getFst(u'ㅋ'), u' '), u"ʰ");
+  EXPECT_EQ(GetFstConsKana(GlobalOptions(), false, false, getFst(u'ㄲ'), u' '), u"");
+  EXPECT_EQ(GetFstConsKana(GlobalOptions(), false, false, getFst(u'ㅋ'), u' '), u"ʰ");
   Geki_h_Flg = false;
-  EXPECT_EQ(GetFstConsKana(false, false, getFst(u'ㅋ'), u' '), u"");
+  EXPECT_EQ(GetFstConsKana(GlobalOptions(), false, false, getFst(u'ㅋ'), u' '), u"");
   EXPECT_EQ(GetPatKana(getPat(u'ㅂ')), u"ㇷ\u309A");
   EXPECT_EQ(GetPatKana(getPat(u'ㅅ')), u"");
 }
@@ -213,9 +214,9 @@ TEST_F(TranscriptionTest, KanaSeiKeiMergesSokuon) {
   };
   for (const Case& c : cases) {
     RMHTsuFlg = true;
-    EXPECT_EQ(KanaSeiKei(c.in), c.whenTrue) << U8(c.in);
+    EXPECT_EQ(KanaSeiKei(GlobalOptions(), c.in), c.whenTrue) << U8(c.in);
     RMHTsuFlg = false;
-    EXPECT_EQ(KanaSeiKei(c.in), c.whenFalse) << U8(c.in);
+    EXPECT_EQ(KanaSeiKei(GlobalOptions(), c.in), c.whenFalse) << U8(c.in);
   }
 }
 
@@ -286,7 +287,8 @@ TEST_F(TranscriptionTest, SokuonMergesInOnePass) {
           std::u16string expected = run;
           merges.apply(expected);
           if (dropInitial && atWordStart && expected.starts_with(u'ッ')) expected.erase(0, 1);
-          ASSERT_EQ(KanaSeiKeiRun(run, atWordStart), expected) << U8(run) << " " << atWordStart << dropInitial;
+          ASSERT_EQ(KanaSeiKeiRun(GlobalOptions(), run, atWordStart), expected)
+              << U8(run) << " " << atWordStart << dropInitial;
         }
       }
       if (length < 6)

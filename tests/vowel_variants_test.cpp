@@ -93,7 +93,7 @@ TEST_F(VowelVariants, WiInOnePassAsByComposing) {
     std::u16string text;
     for (size_t n = rng() % 10; n > 0; --n) text += alphabet[rng() % alphabet.size()];
     std::u16string output;
-    const bool changed = func_Wi3VarPlus(text, output);
+    const bool changed = test::Call(func_Wi3VarPlus, text, output);
     const std::u16string expected = WiByComposing(text);
     ASSERT_EQ(test::U8(output), test::U8(expected)) << "text \"" << test::U8(text) << "\"";
     ASSERT_EQ(changed, expected != text) << "text \"" << test::U8(text) << "\"";
