@@ -53,7 +53,7 @@ Result Engine::convert(std::u16string_view text, const Options& options, bool pr
   std::vector<StepRecord> records(kStepCount);
   for (int k = 0; k < kStepCount; ++k)
     records[k] = {StepSlots()[k].title, flags[k], std::move(texts[k]), asBefore[k]};
-  if (want.words) r.words = MakeWordEntries(records, r.ipa, r.kana);
+  if (want.words) r.words = MakeWordEntries(records, r.ipa, r.kana, options);
   if (want.steps) {
     ForEachVoicedPosition(RecordText(records, kReadingSlot), voicing, [&](size_t p) { r.voiced.push_back(p); });
     r.steps = std::move(records);

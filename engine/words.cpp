@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine.h"
 #include "report.h"
 #include "transcription.h"
 
@@ -438,8 +439,9 @@ size_t commonPrefix(std::u16string_view a, std::u16string_view b) {
 // before it (꼬뒤: the ㄷ of 뒤 is voiced after 꼬, ˀko|dwi).
 class TranscriptionCuts {
  public:
-  TranscriptionCuts(std::u16string_view reading, std::u16string_view ipa, std::u16string_view kana)
-      : reading_(reading), ipa_(ipa), kana_(kana), sepsR_(separators(reading)), sepsI_(separators(ipa)),
+  TranscriptionCuts(const Options& options, std::u16string_view reading, std::u16string_view ipa,
+                    std::u16string_view kana)
+      : options_(options), reading_(reading), ipa_(ipa), kana_(kana), sepsR_(separators(reading)), sepsI_(separators(ipa)),
         sepsK_(separators(kana)) {
     valid_ = sepsR_.size() == sepsI_.size() && sepsR_.size() == sepsK_.size();
   }
@@ -479,9 +481,9 @@ class TranscriptionCuts {
     std::u16string ipa, kana, usei, ipaLead, kanaLead;
     if (from > runStart) {
       const std::u16string context(reading_.substr(from - 1, 1));
-      GetIPAKana(context, ipaLead, kanaLead, usei);
+      GetIPAKana(options_, context, ipaLead, kanaLead, usei);
     }
-    GetIPAKana(std::u16string(reading_.substr(from > runStart ? from - 1 : from, p - from + (from > runStart))),
+    GetIPAKana(options_, std::u16string(reading_.substr(from > runStart ? from - 1 : from, p - from + (from > runStart))),
                ipa, kana, usei);
     const auto piece = [](const std::u16string& whole, const std::u16string& lead) {
       return std::u16string_view(whole).substr(std::min(commonPrefix(whole, lead), whole.size()));
@@ -492,6 +494,7 @@ class TranscriptionCuts {
     return {ipaCut, kanaCut};
   }
 
+  Options options_;
   std::u16string_view reading_, ipa_, kana_;
   std::vector<size_t> sepsR_, sepsI_, sepsK_;
   bool valid_ = false;
@@ -510,6 +513,7 @@ struct TraceView {
   std::function<const std::u16string&(int)> text;
   std::function<const std::u16string&(int)> title;
   std::function<bool(int)> changed;
+  Options options;  // the conversion's, for the kana and IPA of a word cut inside a run
 };
 
 // Gives each entry (to be taken over) and the marks of its reading; count,
@@ -580,7 +584,7 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
   const std::vector<Gap>& at = tracker.gaps();
   const std::vector<bool>& joined = tracker.joined();
   const std::vector<bool>& written = tracker.written();
-  TranscriptionCuts cuts(reading, ipa, kana);
+  TranscriptionCuts cuts(trace.options, reading, ipa, kana);
 
   if (count) count(size_t(std::count(joined.begin() + 1, joined.end() - 1, false)) + 1);
   std::vector<bool> marks;
@@ -616,15 +620,16 @@ void forEachEntry(const TraceView& trace, const std::u16string& ipa, const std::
 
 namespace {
 
-TraceView recordsView(std::span<const StepRecord> steps) {
+TraceView recordsView(std::span<const StepRecord> steps, const Options& options) {
   return {[steps](int k) -> const std::u16string& { return RecordText(steps, k); },
           [steps](int k) -> const std::u16string& { return steps[k].title; },
-          [steps](int k) { return steps[k].changed; }};
+          [steps](int k) { return steps[k].changed; }, options};
 }
 
 TraceView globalsView() {
   return {[](int k) -> const std::u16string& { return StepText(k); },
-          [](int k) -> const std::u16string& { return StepName[k]; }, [](int k) { return StepFlg[k]; }};
+          [](int k) -> const std::u16string& { return StepName[k]; }, [](int k) { return StepFlg[k]; },
+          GlobalOptions()};
 }
 
 std::vector<WordEntry> collect(const TraceView& trace, const std::u16string& ipa, const std::u16string& kana) {
@@ -638,14 +643,14 @@ std::vector<WordEntry> collect(const TraceView& trace, const std::u16string& ipa
 }  // namespace
 
 std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
-                                       const std::u16string& kana) {
+                                       const std::u16string& kana, const Options& options) {
   if (steps.size() < size_t(kStepCount)) return {};
-  return collect(recordsView(steps), ipa, kana);
+  return collect(recordsView(steps, options), ipa, kana);
 }
 
 void ForEachWordEntry(std::span<const StepRecord> steps, const std::u16string& ipa, const std::u16string& kana,
-                      const WordEntryFn& entry) {
-  if (steps.size() >= size_t(kStepCount)) forEachEntry(recordsView(steps), ipa, kana, entry);
+                      const WordEntryFn& entry, const Options& options) {
+  if (steps.size() >= size_t(kStepCount)) forEachEntry(recordsView(steps, options), ipa, kana, entry);
 }
 
 void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana, const WordEntryFn& entry) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "options.h"
 
 namespace sorimal {
 
@@ -51,7 +52,7 @@ struct WordEntry {
 // are its part of the whole text's transcriptions. Time linear in the size of
 // the texts.
 std::vector<WordEntry> MakeWordEntries(std::span<const StepRecord> steps, const std::u16string& ipa,
-                                       const std::u16string& kana);
+                                       const std::u16string& kana, const Options& options = {});
 
 // The same for the last conversion of the globals (StepName, StepFlg,
 // StepText), whose IPA and kana the caller kept. Needs the step trace
@@ -65,7 +66,7 @@ std::vector<WordEntry> LastWordEntries(const std::u16string& ipa, const std::u16
 // what the report shows in red. Voicing changes no Hangul and marks nothing.
 using WordEntryFn = std::function<void(const WordEntry&, const std::vector<bool>& written)>;
 void ForEachWordEntry(std::span<const StepRecord> steps, const std::u16string& ipa, const std::u16string& kana,
-                      const WordEntryFn& entry);
+                      const WordEntryFn& entry, const Options& options = {});
 // The same for the last conversion of the globals, whose trace is read in
 // place.
 void ForEachLastWordEntry(const std::u16string& ipa, const std::u16string& kana, const WordEntryFn& entry);
