@@ -29,18 +29,7 @@ using namespace sorimal_test;
 
 namespace {
 
-struct Window {
-  std::unique_ptr<UMainFrm> w = std::make_unique<UMainFrm>();
-  Window() {
-    w->show();
-    QApplication::setActiveWindow(w.get());
-  }
-  template <class T = QWidget>
-  T* get(const char* name) const {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-  }
+struct Window : ShownWindow {
   QLineEdit* input() const { return get<QLineEdit>("LabeledEdit1"); }
   QPlainTextEdit* lines() const { return get<QPlainTextEdit>("Memo1"); }
   QString reading() const { return get<QTextEdit>("LabeledEdit3")->toPlainText(); }

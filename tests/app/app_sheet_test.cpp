@@ -31,18 +31,7 @@ using namespace sorimal_test;
 
 namespace {
 
-struct Window {
-  std::unique_ptr<UMainFrm> w = std::make_unique<UMainFrm>();
-  Window() {
-    w->show();
-    QApplication::setActiveWindow(w.get());
-  }
-  template <class T = QWidget>
-  T* get(const char* name) const {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-  }
+struct Window : ShownWindow {
   StudySheet* sheet() const { return get<StudySheet>("StudySheet"); }
   QTableView* view() const { return get<QTableView>("Sheet"); }
   QPlainTextEdit* input() const { return get<QPlainTextEdit>("Memo1"); }

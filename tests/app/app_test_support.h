@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <QApplication>
+#include <memory>
+
+#include "UMainFrm.h"
 #include "speech.h"
 
 namespace sorimal_test {
@@ -30,6 +34,21 @@ class FakeSpeaker : public sorimal::Speaker {
 
   bool korean, search;
   QList<Said> said;
+};
+
+// The main window of one test, shown and active, with its controls by name.
+struct ShownWindow {
+  std::unique_ptr<sorimal::UMainFrm> w = std::make_unique<sorimal::UMainFrm>();
+  ShownWindow() {
+    w->show();
+    QApplication::setActiveWindow(w.get());
+  }
+  template <class T = QWidget>
+  T* get(const char* name) const {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+  }
 };
 
 // Writes a word list as the engine reads it: UTF-16LE with a byte-order mark.

@@ -39,18 +39,7 @@ using namespace sorimal_test;
 namespace {
 
 // The window of one test, shown, with its controls by name.
-struct Window {
-  std::unique_ptr<UMainFrm> w = std::make_unique<UMainFrm>();
-  Window() {
-    w->show();
-    QApplication::setActiveWindow(w.get());
-  }
-  template <class T = QWidget>
-  T* get(const char* name) const {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-  }
+struct Window : ShownWindow {
   QLineEdit* edit(const char* name) const { return get<QLineEdit>(name); }
   QPlainTextEdit* memo(const char* name) const { return get<QPlainTextEdit>(name); }
   // The text of a field of any kind (the one-line results wrap).
