@@ -29,6 +29,8 @@ Engine& Engine::operator=(Engine&&) noexcept = default;
 
 const Options& Engine::options() const { return impl_->options; }
 
+void Engine::keepLists(bool on) { impl_->tables->setSnapshot(on); }
+
 Result Engine::convert(std::u16string_view text, bool prepare, Want want) const {
   return convert(text, impl_->options, prepare, want);
 }

@@ -53,6 +53,11 @@ class Engine {
   Engine& operator=(Engine&&) noexcept;
 
   const Options& options() const;
+  // Keeps the lists as they were read (the first conversion, or the
+  // constructor from a folder) instead of looking at every list file at each
+  // conversion as the window does: for batch work, where an edited list is
+  // picked up by a new Engine.
+  void keepLists(bool on = true);
 
   // prepare: the first convert (the input as typed); false for the second,
   // which converts a prepared text as it is. Throws TextTooLongError,

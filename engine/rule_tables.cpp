@@ -401,7 +401,7 @@ void TableStore::setPaths(const TablePathRefs& paths) {
 }
 
 std::shared_ptr<const TableSet> TableStore::current() {
-  const bool snapshot = gSnapshot.load();
+  const bool snapshot = gSnapshot.load() || snapshot_.load();
   const uint64_t clears = gClears.load();
   std::unique_lock lock(mutex_);
   if (fixed_) return set_;

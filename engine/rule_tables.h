@@ -174,8 +174,13 @@ class TableStore {
   // read before), and a new set is made only when one of them changed.
   // Throws TableError for a list that exists but cannot be read.
   std::shared_ptr<const TableSet> current();
+  // With on, the store keeps the lists it has read as the snapshot mode
+  // does, for this store alone: batch work then does not look at 22 files
+  // for every line.
+  void setSnapshot(bool on) { snapshot_ = on; }
 
  private:
+  std::atomic<bool> snapshot_{false};
   std::mutex mutex_;
   TablePaths paths_;
   std::shared_ptr<TableFiles> files_;

@@ -112,7 +112,12 @@ py::dict dictOf(const Result& r, bool steps, bool words) {
 
 class PyEngine {
  public:
-  PyEngine(const std::string& tables, const Options& options) : engine_(checked(tables), options) {}
+  // The lists are read once, when the Engine is made: a pipeline converts
+  // millions of lines, and looking at 22 files for each would cost more than
+  // the conversion.
+  PyEngine(const std::string& tables, const Options& options) : engine_(checked(tables), options) {
+    engine_.keepLists();
+  }
 
   py::dict convert(const py::handle& text, bool steps, bool words, bool prepare) const {
     const std::u16string input = textOf(text, 1);

@@ -138,6 +138,20 @@ def test_errors_say_what_the_command_line_says(tmp_path, make):
     assert str(e.value) + "\n" == err.removeprefix("sorimal-cli: error: ")
 
 
+def test_an_engine_keeps_the_lists_it_was_made_with(tmp_path):
+    # Read once, when the Engine is made: an edited list is picked up by a new
+    # Engine, not in the middle of a batch.
+    folder = tmp_path / "lists"
+    folder.mkdir()
+    special = folder / "KRspecial.txt"
+    special.write_bytes("0,special readings\r\n1,밥보,밥뽀\r\n".encode("utf-16"))
+    engine = sorimal.Engine(folder)
+    assert engine.convert("밥보")["reading"] == "밥뽀"
+    special.write_bytes("0,special readings\r\n1,밥보,바보\r\n".encode("utf-16"))
+    assert engine.convert("밥보")["reading"] == "밥뽀"
+    assert sorimal.Engine(folder).convert("밥보")["reading"] == "바보"
+
+
 def test_text_that_is_not_utf8():
     engine = sorimal.Engine(TABLES)
     p = subprocess.run([CLI, "--tables", TABLES], input=b"\xea\xb5\xad\n\xc3\x28\n", capture_output=True)
