@@ -118,6 +118,7 @@
 
   function clearSingleResults() {
     for (const f of [el.mid, el.kana, el.reading, el.ipa]) f.textContent = '';
+    el.kana.sorimalWhole = null;
     showWords([]);
     made[0] = null;
   }
@@ -135,8 +136,23 @@
     el.mid.textContent = r.mid;
     el.reading.textContent = r.reading;
     el.ipa.textContent = r.ipa;
-    el.kana.textContent = r.kana;
+    showKana(r.kana);
     showWords(r.words);
+  }
+
+  // The kana of a text as long as a book take the browser minutes to lay out
+  // (the time grows with the square of the length), so the field shows the
+  // beginning and says so; Copy copies the whole.
+  const MAX_KANA_SHOWN = 20000;
+  function showKana(kana) {
+    if (kana.length <= MAX_KANA_SHOWN) {
+      el.kana.textContent = kana;
+      el.kana.sorimalWhole = null;
+      return;
+    }
+    const cut = MAX_KANA_SHOWN - (/[\uD800-\uDBFF]/.test(kana[MAX_KANA_SHOWN - 1]) ? 1 : 0);
+    el.kana.textContent = `${kana.slice(0, cut)} …（長い文のため、初めの部分だけを表示しています。Copy で全文をコピーできます）`;
+    el.kana.sorimalWhole = kana;
   }
 
   // ---- Word by word, and speaking ------------------------------------------
@@ -252,7 +268,7 @@
     if (!r) return;
     el.reading.textContent = r.reading;
     el.ipa.textContent = r.ipa;
-    el.kana.textContent = r.kana;
+    showKana(r.kana);
     showWords(r.words);
     made[0] = 'convert2';
     afterConversion();
@@ -283,7 +299,7 @@
 
   async function copy(id) {
     const node = $(id);
-    await copyText(node.value !== undefined ? node.value : node.textContent, node);
+    await copyText(node.sorimalWhole ?? (node.value !== undefined ? node.value : node.textContent), node);
   }
 
   // node: what to select for the browser's own copy when the clipboard

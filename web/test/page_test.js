@@ -555,7 +555,7 @@ test('each word has its row, its changes linking to their help pages', async () 
 
   // A text of thousands of words shows its first words and says so, instead
   // of laying out a row for each.
-  await page.fill('#input', Array(2500).fill('국물').join(' '));
+  await page.fill('#input', Array(5000).fill('국물').join(' '));
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.querySelectorAll('#words tbody tr').length > 2);
   const shown = await page.evaluate(() => ({
@@ -564,7 +564,15 @@ test('each word has its row, its changes linking to their help pages', async () 
     ruby: document.querySelectorAll('#ruby ruby').length,
     reading: document.querySelector('#reading').textContent.split(' ').length,
   }));
-  assert.deepEqual(shown, { rows: 2001, note: '…（長い文のため、最初の2,000語だけを表示しています）', ruby: 2000, reading: 2500 });
+  assert.deepEqual(shown, { rows: 2001, note: '…（長い文のため、最初の2,000語だけを表示しています）', ruby: 2000, reading: 5000 });
+  // The kana field shows the beginning of kana this long; Copy copies them whole.
+  assert.match(await text(page, '#kana'), /^クンムㇽ クンムㇽ .*…（長い文のため、初めの部分だけを表示しています。Copy で全文をコピーできます）$/);
+  await page.evaluate(() => {
+    window.copied = [];
+    navigator.clipboard.writeText = async (t) => void window.copied.push(t);
+  });
+  await page.click('button.copy[data-copy="kana"]');
+  assert.deepEqual(await page.evaluate(() => window.copied), [Array(5000).fill('クンムㇽ').join(' ')]);
   await ctx.close();
 });
 
