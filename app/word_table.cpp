@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QToolButton>
+
+#include <cmath>
 
 #include "prompts.h"
 #include "startup.h"
@@ -149,11 +152,25 @@ void WordTable::fitRows() {
     resizeColumnToContents(c);
     if (columnWidth(c) > widest) setColumnWidth(c, widest);
   }
-  resizeRowsToContents();
-  // A cell's label may need more lines than the item's empty text.
-  for (int r = 0; r < rowCount(); ++r)
-    if (QWidget* label = cellWidget(r, kChanges))
-      setRowHeight(r, std::max(rowHeight(r), label->heightForWidth(columnWidth(kChanges)) + 2));
+  // Each row as tall as its texts: the items' own heights, and the changes'
+  // links laid out at the width of their column (the label's size hint,
+  // which the view would take, is for a narrower label).
+  for (int r = 0; r < rowCount(); ++r) {
+    int height = 0;
+    for (int c : {kWord, kReading, kKana})
+      if (item(r, c)) height = std::max(height, sizeHintForIndex(model()->index(r, c)).height());
+    if (auto* label = qobject_cast<QLabel*>(cellWidget(r, kChanges))) {
+      QTextDocument doc;
+      doc.setDocumentMargin(0);
+      doc.setDefaultFont(label->font());
+      doc.setHtml(label->text());
+      const QMargins m = label->contentsMargins();
+      doc.setTextWidth(std::max(1, columnWidth(kChanges) - m.left() - m.right()));
+      height = std::max(height, int(std::ceil(doc.size().height())) + m.top() + m.bottom() + 2);
+    }
+    if (QWidget* speak = cellWidget(r, kSpeak)) height = std::max(height, speak->sizeHint().height());
+    setRowHeight(r, height);
+  }
 }
 
 QString WordTable::selectedRowsText() const {
