@@ -132,9 +132,16 @@ QString SheetHeader(int column) {
 std::vector<SheetRow> SheetRowsOf(const QString& input, const QString& reading, const QString& kana,
                                   const QString& ipa) {
   if (input.isEmpty()) return {};
-  const QStringList lines = input.split(QLatin1Char('\n'));
-  const QStringList results[] = {reading.split(QLatin1Char('\n')), kana.split(QLatin1Char('\n')),
-                                 ipa.split(QLatin1Char('\n'))};
+  // A line break at the very end closes the last line, as the page and the
+  // command line read a text: a pasted paragraph that ends in one gets no
+  // empty row (nor an empty card in the saved file) after it.
+  const auto linesOf = [closed = input.endsWith(QLatin1Char('\n'))](const QString& text) {
+    QStringList l = text.split(QLatin1Char('\n'));
+    if (closed && l.size() > 1 && l.back().isEmpty()) l.removeLast();
+    return l;
+  };
+  const QStringList lines = linesOf(input);
+  const QStringList results[] = {linesOf(reading), linesOf(kana), linesOf(ipa)};
   std::vector<SheetRow> rows(lines.size());
   auto at = [](const QStringList& l, qsizetype i) { return i < l.size() ? l[i] : QString(); };
   for (qsizetype i = 0; i < lines.size(); ++i)

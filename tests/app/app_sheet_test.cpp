@@ -104,7 +104,8 @@ void SheetTest::rowsLineUpWithTheInput() {
     std::vector<SheetRow> rows;
   } cases[] = {
       {"국물\n같이", {gukmul, gachi}},
-      {"국물\n\n같이\n", {gukmul, {}, gachi, {}}},
+      {"국물\n\n같이\n", {gukmul, {}, gachi}},
+      {"국물\n\n", {gukmul, {}}},
       {"\n\n국물", {{}, {}, gukmul}},
       {"", {}},
       // A liaison never crosses a line break: 국 / 이 stay as typed.
@@ -292,7 +293,7 @@ void SheetTest::saveForFlashCards() {
   QCOMPARE(box.saveOffers.size(), 1);
   QCOMPARE(box.saveOffers[0], QDir::home().filePath(QStringLiteral("국물.tsv")));
   const SheetRow tab = alone("국\t물");
-  const QByteArray expected = QStringLiteral("국물\t궁물\tクンムㇽ\tkuŋmul\n\t\t\t\n같이\t가치\tカチʰ\tkaʧʰi\n국 물\t%1\t%2\t%3\n\t\t\t\n")
+  const QByteArray expected = QStringLiteral("국물\t궁물\tクンムㇽ\tkuŋmul\n\t\t\t\n같이\t가치\tカチʰ\tkaʧʰi\n국 물\t%1\t%2\t%3\n")
                                   .arg(SheetField(tab.reading), SheetField(tab.kana), SheetField(tab.ipa))
                                   .toUtf8();
   QCOMPARE(readBytes(box.saveAs), expected);
@@ -448,6 +449,7 @@ void SheetTest::thousandLines() {
                                  "부엌에서 어머니가 된장찌개를 끓이고 계셨다.", "", kLongLine, "국물 같이 먹어요"};
   QStringList lines;
   for (int i = 0; i < 1000; ++i) lines << sentences[i % sentences.size()];
+  lines.back() = sentences[0];  // an empty last line would be the text's closing line break
   win.get<QTabWidget>("PageControl1")->setCurrentIndex(1);
   win.input()->setPlainText(lines.join('\n'));
   QElapsedTimer t;
@@ -456,7 +458,7 @@ void SheetTest::thousandLines() {
   const qint64 whole = t.elapsed();
   QCOMPARE(win.sheet()->rows().size(), size_t(1000));
   QCOMPARE(win.sheet()->rows()[994], alone(kLongLine));
-  QCOMPARE(win.sheet()->rows()[999], alone(sentences[999 % sentences.size()]));
+  QCOMPARE(win.sheet()->rows()[999], alone(sentences[0]));
   std::vector<SheetRow> rows = win.sheet()->rows();
   t.restart();
   win.sheet()->setRows(std::move(rows));
