@@ -17,6 +17,9 @@
 
   const LINE_BREAK = /\r\n|\r|\n/;
 
+  // The most rows the sheet lays out (see show).
+  const MAX_SHOWN_ROWS = 5000;
+
   // A line break ends a word and no sound change crosses it, so each line of
   // a text reads exactly as it would alone, and the results keep the line
   // breaks where the input has them: one conversion of the whole text,
@@ -127,10 +130,14 @@
       this.body = table.tBodies[0] || table.createTBody();
     }
 
+    // A text of tens of thousands of lines (a book) shows its first
+    // MAX_SHOWN_ROWS rows, which the browser lays out in about a second, and
+    // says so under the table; the column copies and the saved file hold
+    // every line.
     show(rows) {
       this.rows = rows;
       const fragment = document.createDocumentFragment();
-      rows.forEach((row, i) => {
+      rows.slice(0, MAX_SHOWN_ROWS).forEach((row, i) => {
         const tr = document.createElement('tr');
         for (const c of COLUMNS) {
           const td = document.createElement('td');
@@ -147,6 +154,15 @@
       });
       this.body.replaceChildren(fragment);
       this.table.classList.toggle('empty', rows.length === 0);
+      this.table.tFoot?.remove();
+      if (rows.length > MAX_SHOWN_ROWS) {
+        const td = document.createElement('td');
+        td.colSpan = COLUMNS.length;
+        td.className = 'cut-note';
+        td.textContent = `…（長い文のため、最初の${MAX_SHOWN_ROWS.toLocaleString('ja-JP')}行だけを表示しています。` +
+          '列の Copy と保存は全行です）';
+        this.table.createTFoot().insertRow().append(td);
+      }
     }
 
     clear() {

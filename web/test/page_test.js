@@ -376,7 +376,12 @@ test('the report of a 1 MB text opens at once and fills each step as it comes in
   }, corpus);
   await page.focus('#input-lines');
   await page.keyboard.press('F5');
-  await page.waitForFunction(() => document.querySelectorAll('#sheet tbody tr').length > 10000, null, { timeout: 60000 });
+  await page.waitForFunction(() => document.querySelectorAll('#sheet tbody tr').length > 1000, null, { timeout: 60000 });
+  // A book-length text shows its first rows and says so under the table.
+  assert.deepEqual(await page.evaluate(() => [
+    document.querySelectorAll('#sheet tbody tr').length,
+    document.querySelector('#sheet tfoot')?.textContent,
+  ]), [5000, '…（長い文のため、最初の5,000行だけを表示しています。列の Copy と保存は全行です）']);
   // From the key to the frame that shows the text of the first step.
   const opening = () =>
     page.evaluate(
@@ -394,7 +399,7 @@ test('the report of a 1 MB text opens at once and fills each step as it comes in
     );
   const [built, ms] = await opening();
   t.diagnostic(`report of 1,000,000 characters: built in ${built.toFixed(0)} ms, its top shown after ${ms.toFixed(0)} ms ` +
-    'with the sheet of its lines on the page');
+    'with the sheet (its first 5,000 lines) on the page');
   const state = () =>
     page.locator('#report p[data-part]').evaluateAll((ps) => ps.map((p) => p.dataset.filled === 'true'));
   const first = await state();
