@@ -126,33 +126,26 @@ TEST_F(HSilencing, WordListsMarkTheHThatStays) {
 // then each verb with every 하다 in it written as each form in turn, and
 // as "$" and the form.
 TEST_F(HSilencing, EachVerbInEachFormInTurn) {
-  std::mt19937 rng(13);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(13);
   const std::vector<std::u16string> syllables = {u"간", u"단", u"하", u"다", u"해", u"가", u"$", u" "};
   const std::vector<std::u16string> textPieces = {u"간", u"단", u"하", u"한", u"할", u"합", u"해", u"했",
                                                   u"다", u"가", u"$", u" ", u"요", u"하다"};
   constexpr std::array<std::u16string_view, 6> kForms = {u"하", u"한", u"할", u"합", u"해", u"했"};
-  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
-    std::u16string w;
-    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
-    return w;
-  };
-  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
   for (int round = 0; round < 120; ++round) {
     std::vector<std::u16string> wordRows, verbRows;
     ReplaceList spelt;
-    for (size_t n = below(4); n-- > 0;) {
-      const std::u16string find = pick(syllables, 0, 2), rep = pick(syllables, 0, 3);
-      wordRows.push_back((below(6) ? u"1," : u"0,") + quoted(find) + u"," + quoted(rep));
+    for (size_t n = draw.below(4); n-- > 0;) {
+      const std::u16string find = draw.pick(syllables, 0, 2), rep = draw.pick(syllables, 0, 3);
+      wordRows.push_back((draw.below(6) ? u"1," : u"0,") + test::Quoted(find) + u"," + test::Quoted(rep));
       if (wordRows.back()[0] == u'1' && !find.empty()) spelt.add(find, rep);
     }
-    for (size_t run = below(5); run-- > 0;) {
-      const bool odd = below(3) == 0;
-      for (size_t n = odd ? 1 + below(3) : below(2) ? 1 + below(6) : 740 + below(100); n-- > 0;) {
-        std::u16string verb = pick(syllables, odd ? 0 : 1, 2) + u"하다";
-        if (odd) verb += pick({u"하다", u"가", u"요", u""}, 1, 1);
-        if (odd && below(4) == 0) verb = pick(syllables, 0, 3);
-        verbRows.push_back((below(10) ? u"1," : u"0,") + quoted(verb));
+    for (size_t run = draw.below(5); run-- > 0;) {
+      const bool odd = draw.below(3) == 0;
+      for (size_t n = odd ? 1 + draw.below(3) : draw.below(2) ? 1 + draw.below(6) : 740 + draw.below(100); n-- > 0;) {
+        std::u16string verb = draw.pick(syllables, odd ? 0 : 1, 2) + u"하다";
+        if (odd) verb += draw.pick({u"하다", u"가", u"요", u""}, 1, 1);
+        if (odd && draw.below(4) == 0) verb = draw.pick(syllables, 0, 3);
+        verbRows.push_back((draw.below(10) ? u"1," : u"0,") + test::Quoted(verb));
         if (verbRows.back()[0] != u'1' || verb.empty()) continue;
         for (auto form : kForms) {
           std::u16string plain = verb, marked = verb;
@@ -165,7 +158,7 @@ TEST_F(HSilencing, EachVerbInEachFormInTurn) {
     Table("HFstNeed.txt", wordRows);
     Table("HFstNeedHada.txt", verbRows);
     for (int k = 0; k < 30; ++k) {
-      std::u16string text = pick(textPieces, 0, k % 10 == 9 ? 400 : 8);
+      std::u16string text = draw.pick(textPieces, 0, k % 10 == 9 ? 400 : 8);
       std::u16string expected = text;
       spelt.applyNaive(expected);
       bool changed = false;

@@ -95,30 +95,29 @@ TEST(JoinedList, RepeatedEntriesEachTakeTheirTurn) {
 // a head's last unit written as none, one or two units. Some texts are long
 // enough to be worked on in pieces, cut at a letter that no row holds.
 TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
-  std::mt19937 rng(5);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(5);
   const std::u16string letters = u"abc";
   const auto word = [&](size_t least, size_t most) {
-    std::u16string w(least + below(most - least + 1), u'a');
-    for (char16_t& c : w) c = letters[below(letters.size())];
+    std::u16string w(least + draw.below(most - least + 1), u'a');
+    for (char16_t& c : w) c = letters[draw.below(letters.size())];
     return w;
   };
   for (int round = 0; round < 200; ++round) {
-    const std::u16string lead = below(3) ? u"" : word(1, 1);
+    const std::u16string lead = draw.below(3) ? u"" : word(1, 1);
     std::vector<std::u16string> prefixes;
-    for (size_t n = 1 + below(3); n-- > 0;) prefixes.push_back(word(0, 1));
+    for (size_t n = 1 + draw.below(3); n-- > 0;) prefixes.push_back(word(0, 1));
     std::vector<Head> heads;
     std::vector<Tail> tails;
     // Few distinct short entries, many copies of them.
-    const bool longHeadReps = below(2);
-    for (size_t n = 1 + below(12); n-- > 0;) heads.push_back({word(1, 2), longHeadReps ? word(0, 2) : word(1, 1)});
-    for (size_t n = 1 + below(6); n-- > 0;) tails.push_back({word(1, 2), word(0, 3)});
-    const auto outer = below(2) ? JoinedList::Outer::kHeads : JoinedList::Outer::kTails;
+    const bool longHeadReps = draw.below(2);
+    for (size_t n = 1 + draw.below(12); n-- > 0;) heads.push_back({word(1, 2), longHeadReps ? word(0, 2) : word(1, 1)});
+    for (size_t n = 1 + draw.below(6); n-- > 0;) tails.push_back({word(1, 2), word(0, 3)});
+    const auto outer = draw.below(2) ? JoinedList::Outer::kHeads : JoinedList::Outer::kTails;
     const JoinedList list = Make(lead, prefixes, heads, tails, outer);
     const ReplaceList rows = SpeltOut(list, lead, prefixes, heads, tails, outer);
     for (int k = 0; k < 30; ++k) {
       std::u16string text;
-      for (size_t n = k % 15 == 14 ? 600 : below(12); n-- > 0;) text += below(8) ? letters[below(3)] : u'.';
+      for (size_t n = k % 15 == 14 ? 600 : draw.below(12); n-- > 0;) text += draw.below(8) ? letters[draw.below(3)] : u'.';
       std::u16string got = text, expected = text;
       const bool changed = list.apply(got);
       const bool expectedChanged = rows.applyNaive(expected);
@@ -136,37 +135,36 @@ TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
 // out and applied in turn gives, and a text that lacks every key of the
 // rows is left as it is.
 TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
-  std::mt19937 rng(9);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(9);
   const std::u16string letters = u"abc";
   const auto word = [&](size_t least, size_t most) {
-    std::u16string w(least + below(most - least + 1), u'a');
-    for (char16_t& c : w) c = letters[below(letters.size())];
+    std::u16string w(least + draw.below(most - least + 1), u'a');
+    for (char16_t& c : w) c = letters[draw.below(letters.size())];
     return w;
   };
   for (int round = 0; round < 100; ++round) {
     std::vector<RowRuns::Tail> tails;
     // No row makes the text longer: many runs of many rows would make it
     // grow beyond what a test can apply them to.
-    for (size_t n = below(4); n-- > 0;) {
+    for (size_t n = draw.below(4); n-- > 0;) {
       const std::u16string t = word(1, 2);
       tails.push_back({t, word(0, t.size())});
     }
     RowRuns runs(tails);
     ReplaceList spelt;
-    for (size_t run = below(5); run-- > 0;) {
-      if (below(2)) {
-        for (size_t n = 1 + below(3); n-- > 0;) {
+    for (size_t run = draw.below(5); run-- > 0;) {
+      if (draw.below(2)) {
+        for (size_t n = 1 + draw.below(3); n-- > 0;) {
           std::u16string find = word(0, 3), rep = word(0, find.size());
           spelt.add(find, rep);
           runs.add(std::move(find), std::move(rep));
         }
         continue;
       }
-      const size_t many = tails.empty() ? 40 : kLeastJoinedRows / tails.size() - 20 + below(40);
-      for (size_t n = below(2) ? 1 + below(8) : many; n-- > 0;) {
+      const size_t many = tails.empty() ? 40 : kLeastJoinedRows / tails.size() - 20 + draw.below(40);
+      for (size_t n = draw.below(2) ? 1 + draw.below(8) : many; n-- > 0;) {
         const std::u16string head = word(1, 3);
-        const char16_t lastRep = letters[below(letters.size())];
+        const char16_t lastRep = letters[draw.below(letters.size())];
         for (const RowRuns::Tail& t : tails) spelt.add(head + t.text, head.substr(0, head.size() - 1) + lastRep + t.rep);
         runs.addHead(head, lastRep);
       }
@@ -174,7 +172,7 @@ TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
     runs.finish();
     for (int k = 0; k < 30; ++k) {
       std::u16string text;
-      for (size_t n = k % 15 == 14 ? 600 : below(12); n-- > 0;) text += below(8) ? letters[below(3)] : u'.';
+      for (size_t n = k % 15 == 14 ? 600 : draw.below(12); n-- > 0;) text += draw.below(8) ? letters[draw.below(3)] : u'.';
       std::u16string got = text, expected = text;
       const bool changed = runs.apply(got);
       const bool expectedChanged = spelt.applyNaive(expected);

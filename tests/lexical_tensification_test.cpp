@@ -88,26 +88,24 @@ TEST_F(LexicalTensificationTest, RFrequentRowsTakeTurnsFormByForm) {
 // ends another, and a tense word makes or breaks the find of a later row:
 // the step gives what every row spelt out and applied in turn gives.
 TEST_F(LexicalTensificationTest, RFrequentIsEveryFormBeforeEveryWordInTurn) {
-  std::mt19937 rng(7);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(7);
   const std::u16string units = u"할갈을안못수쑤록데 ";
   const auto word = [&](size_t most) {
-    std::u16string w(below(most + 1), u' ');
-    for (char16_t& c : w) c = units[below(units.size())];
+    std::u16string w(draw.below(most + 1), u' ');
+    for (char16_t& c : w) c = units[draw.below(units.size())];
     return w;
   };
-  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
   for (int round = 0; round < 300; ++round) {
     std::vector<std::u16string> forms, formRows, wordRows;
     std::vector<Replacement> words;
-    for (size_t n = 1 + below(4); n-- > 0;) {
-      std::u16string f = (below(3) == 0 ? u" " : u"") + word(2);
-      formRows.push_back((below(8) ? u"1,x," : u"0,x,") + quoted(f));
+    for (size_t n = 1 + draw.below(4); n-- > 0;) {
+      std::u16string f = (draw.below(3) == 0 ? u" " : u"") + word(2);
+      formRows.push_back((draw.below(8) ? u"1,x," : u"0,x,") + test::Quoted(f));
       if (formRows.back()[0] == u'1' && !f.empty()) forms.push_back(f);
     }
-    for (size_t n = 1 + below(5); n-- > 0;) {
-      const std::u16string w = word(3), t = below(2) ? word(3) : u"쑤" + w.substr(w.empty() ? 0 : 1);
-      wordRows.push_back((below(8) ? u"1," : u"0,") + quoted(w) + u"," + quoted(t));
+    for (size_t n = 1 + draw.below(5); n-- > 0;) {
+      const std::u16string w = word(3), t = draw.below(2) ? word(3) : u"쑤" + w.substr(w.empty() ? 0 : 1);
+      wordRows.push_back((draw.below(8) ? u"1," : u"0,") + test::Quoted(w) + u"," + test::Quoted(t));
       if (wordRows.back()[0] == u'1' && !w.empty()) words.push_back({w, t});
     }
     Table("NouonRFuture.txt", formRows);
@@ -129,14 +127,14 @@ TEST_F(LexicalTensificationTest, RFrequentIsEveryFormBeforeEveryWordInTurn) {
       std::u16string text;
       // Mostly short texts; some long enough to be worked on in pieces, with
       // a unit that no row holds here and there.
-      const size_t pieces = k % 10 == 9 ? 400 : below(6);
+      const size_t pieces = k % 10 == 9 ? 400 : draw.below(6);
       for (size_t n = 0; n < pieces; ++n) {
-        switch (below(5)) {
-          case 0: text += forms.empty() ? u"." : forms[below(forms.size())]; break;
-          case 1: text += words.empty() ? u"." : words[below(words.size())].find; break;
-          case 2: text += below(2) ? u"안" : u"못"; break;
+        switch (draw.below(5)) {
+          case 0: text += forms.empty() ? u"." : forms[draw.below(forms.size())]; break;
+          case 1: text += words.empty() ? u"." : words[draw.below(words.size())].find; break;
+          case 2: text += draw.below(2) ? u"안" : u"못"; break;
           case 3: text += word(2); break;
-          default: text += below(4) ? u" " : u"."; break;
+          default: text += draw.below(4) ? u" " : u"."; break;
         }
       }
       std::u16string expected = u" " + text;
@@ -225,23 +223,16 @@ TEST_F(LexicalTensificationTest, RFutureRowsTakeTurnsFormByForm) {
 // form with a space before each plain consonant, spelt out and applied in
 // turn to the text's jamo give.
 TEST_F(LexicalTensificationTest, RFutureIsEveryFormBeforeEveryPlainConsonantInTurn) {
-  std::mt19937 rng(3);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(3);
   const std::vector<std::u16string> units = {u"할", u"갈", u"을", u"안", u"못", u"거", u"수", u" ", u"ㄹ", u"\u11AF"};
   const std::vector<std::u16string> words = {u"거", u"꺼", u"데", u"떼", u"바", u"빠", u"수", u"쑤", u"자",
                                              u"짜", u"하", u"나", u"ㄱ", u"\u1100", u"\u1100\u1161", u"."};
-  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
-    std::u16string w;
-    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
-    return w;
-  };
-  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
   constexpr std::u16string_view kPlain = u"ㄱㄷㅂㅅㅈ", kTense = u"ㄲㄸㅃㅆㅉ";
   for (int round = 0; round < 300; ++round) {
     std::vector<std::u16string> forms, formRows;
-    for (size_t n = 1 + below(4); n-- > 0;) {
-      const std::u16string f = (below(3) == 0 ? u" " : u"") + pick(units, 0, 2);
-      formRows.push_back((below(8) ? u"1,x," : u"0,x,") + quoted(f));
+    for (size_t n = 1 + draw.below(4); n-- > 0;) {
+      const std::u16string f = (draw.below(3) == 0 ? u" " : u"") + draw.pick(units, 0, 2);
+      formRows.push_back((draw.below(8) ? u"1,x," : u"0,x,") + test::Quoted(f));
       if (formRows.back()[0] == u'1' && !f.empty()) forms.push_back(f);
     }
     Table("NouonRFuture.txt", formRows);
@@ -258,11 +249,11 @@ TEST_F(LexicalTensificationTest, RFutureIsEveryFormBeforeEveryPlainConsonantInTu
     for (int k = 0; k < 40; ++k) {
       std::u16string text;
       // Mostly short texts; some long enough to be worked on in pieces.
-      for (size_t n = k % 10 == 9 ? 300 : below(8); n-- > 0;) {
-        switch (below(4)) {
-          case 0: text += forms.empty() ? u"." : forms[below(forms.size())]; break;
-          case 1: text += pick(words, 1, 2); break;
-          case 2: text += pick(units, 1, 1); break;
+      for (size_t n = k % 10 == 9 ? 300 : draw.below(8); n-- > 0;) {
+        switch (draw.below(4)) {
+          case 0: text += forms.empty() ? u"." : forms[draw.below(forms.size())]; break;
+          case 1: text += draw.pick(words, 1, 2); break;
+          case 2: text += draw.pick(units, 1, 1); break;
           default: text += u" "; break;
         }
       }

@@ -186,18 +186,12 @@ const std::pair<std::u16string_view, std::u16string_view> kPastRows[] = {
 // turn to the text's jamo give. Some texts are long enough to be worked on
 // in pieces.
 TEST_F(Liaison, EachEntryAfterEveryFinalInTurn) {
-  std::mt19937 rng(11);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(11);
   const std::vector<std::u16string> entrySyllables = {u"아", u"이", u"악", u"알", u"았", u"었", u"을", u"안",
                                                       u"닭", u"가", u"\u110B\u1169", u"\u11A8"};
   const std::vector<std::u16string> textPieces = {u"각", u"닭", u"값", u"않", u"옷", u"있", u"밖", u"삶", u"강",
                                                   u"아", u"이", u"었", u"을", u"악", u"가", u"Φ", u" ", u" ",
                                                   u"\u11A8", u"\u110B", u"있었", u"았을"};
-  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
-    std::u16string w;
-    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
-    return w;
-  };
   const std::u16string ieung(1, getFst(u'ㅇ'));
   for (const bool written : {true, false}) {
     SCOPED_TRACE(written ? "JyosiGobi.txt" : "VowelWord.txt");
@@ -205,9 +199,9 @@ TEST_F(Liaison, EachEntryAfterEveryFinalInTurn) {
     const StepFn step = written ? func_Renon27 : func_Renon7Word;
     for (int round = 0; round < 100; ++round) {
       std::vector<std::u16string> rows, entries;
-      for (size_t n = below(2) ? below(7) : 330 + below(90); n-- > 0;) {
-        const std::u16string e = pick(entrySyllables, 0, 2) + (below(4) ? u"" : u" ");
-        rows.push_back((below(8) ? u"1,\"" : u"0,\"") + e + u"\"");
+      for (size_t n = draw.below(2) ? draw.below(7) : 330 + draw.below(90); n-- > 0;) {
+        const std::u16string e = draw.pick(entrySyllables, 0, 2) + (draw.below(4) ? u"" : u" ");
+        rows.push_back((draw.below(8) ? u"1,\"" : u"0,\"") + e + u"\"");
         const std::u16string j = FuncNew(e);
         if (rows.back()[0] == u'1' && !j.empty() && j[0] == ieung[0]) entries.push_back(j);
       }
@@ -222,7 +216,7 @@ TEST_F(Liaison, EachEntryAfterEveryFinalInTurn) {
           spelt.add(jamo(tail) + j, jamo(rep) + j.substr(1));
       if (written) spelt.add(u" Φ", u"");
       for (int k = 0; k < 30; ++k) {
-        const std::u16string text = FuncNew(pick(textPieces, 0, k % 15 == 14 ? 400 : 8));
+        const std::u16string text = FuncNew(draw.pick(textPieces, 0, k % 15 == 14 ? 400 : 8));
         std::u16string expected = text;
         if (written) expected += u' ';
         spelt.applyNaive(expected);

@@ -72,36 +72,29 @@ TEST_F(PrepareTest, TempProtectRowsUseSpaceAsWordBoundaryAndRunBeforeStems) {
 // spaces give: the confused-word rows, then each stem before each ending in
 // turn, written with a bar between them.
 TEST_F(PrepareTest, TempProtectIsEachStemBeforeEachEndingInTurn) {
-  std::mt19937 rng(17);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(17);
   const std::vector<std::u16string> syllables = {u"알", u"놀", u"지", u"게", u"만", u"않", u"가", u" ", u"|", u"."};
   const std::vector<std::u16string> textPieces = {u"알", u"놀", u"지", u"게", u"만", u"않", u"가", u" ",
                                                   u"|", u"지 않", u"지 마", u"지 말", u"지 못", u"지만"};
   constexpr std::array<std::u16string_view, 6> kEndings = {u"지 않", u"지 마", u"지 말", u"지 못", u"지만", u"게"};
-  const auto pick = [&](const std::vector<std::u16string>& from, size_t least, size_t most) {
-    std::u16string w;
-    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
-    return w;
-  };
-  const auto quoted = [](const std::u16string& f) { return u"\"" + f + u"\""; };
   for (int round = 0; round < 120; ++round) {
     std::vector<std::u16string> protectRows, stemRows;
     ReplaceList spelt;
-    for (size_t n = below(4); n-- > 0;) {
-      const std::u16string find = pick(syllables, 0, 3), rep = pick(syllables, 0, 3);
-      protectRows.push_back((below(6) ? u"1," : u"0,") + quoted(find) + u"," + quoted(rep));
+    for (size_t n = draw.below(4); n-- > 0;) {
+      const std::u16string find = draw.pick(syllables, 0, 3), rep = draw.pick(syllables, 0, 3);
+      protectRows.push_back((draw.below(6) ? u"1," : u"0,") + test::Quoted(find) + u"," + test::Quoted(rep));
       if (protectRows.back()[0] == u'1' && !find.empty()) spelt.add(VsFilterPattern(find), VsFilterPattern(rep));
     }
-    for (size_t n = below(2) ? below(8) : 780 + below(100); n-- > 0;) {
-      const std::u16string stem = pick(syllables, below(20) ? 1 : 0, 2);
-      stemRows.push_back((below(10) ? u"1," : u"0,") + quoted(stem) + u",x");
+    for (size_t n = draw.below(2) ? draw.below(8) : 780 + draw.below(100); n-- > 0;) {
+      const std::u16string stem = draw.pick(syllables, draw.below(20) ? 1 : 0, 2);
+      stemRows.push_back((draw.below(10) ? u"1," : u"0,") + test::Quoted(stem) + u",x");
       if (stemRows.back()[0] != u'1' || stem.empty()) continue;
       for (auto ending : kEndings) spelt.add(stem + std::u16string(ending), stem + u"|" + std::u16string(ending));
     }
     Table("TempProtect.txt", protectRows);
     Table("RieulGokan.txt", stemRows);
     for (int k = 0; k < 30; ++k) {
-      const std::u16string text = pick(textPieces, 0, k % 10 == 9 ? 400 : 8);
+      const std::u16string text = draw.pick(textPieces, 0, k % 10 == 9 ? 400 : 8);
       std::u16string expected = u" " + text + u" ";
       spelt.applyNaive(expected);
       TrimPadding(expected);

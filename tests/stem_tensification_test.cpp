@@ -106,11 +106,10 @@ TEST_F(StemTensification, RpRTRowsTakeTurnsPrefixByPrefix) {
 // its rows, every prefix, stem and ending spelt out and applied in turn,
 // give.
 TEST_F(StemTensification, RowsAreEveryPrefixStemAndEndingInTurn) {
-  std::mt19937 rng(11);
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  test::Draw draw(11);
   const auto pieces = [&](const std::vector<std::u16string_view>& from, size_t most) {
     std::u16string w;
-    for (size_t k = 1 + below(most); k-- > 0;) w += jamo(from[below(from.size())]);
+    for (size_t k = 1 + draw.below(most); k-- > 0;) w += jamo(from[draw.below(from.size())]);
     return w;
   };
   const std::vector<std::u16string> prefixes = {FuncNew(u"안"), FuncNew(u"못"), u""};
@@ -119,16 +118,16 @@ TEST_F(StemTensification, RowsAreEveryPrefixStemAndEndingInTurn) {
   for (int round = 0; round < 200; ++round) {
     std::vector<std::u16string> stems, endings, stemRows, endingRows;
     const bool spaces = round % 2;
-    for (size_t n = 1 + below(4); n-- > 0;) {
+    for (size_t n = 1 + draw.below(4); n-- > 0;) {
       stems.push_back(spaces ? pieces({u"ㄴㅏ", u"ㄲㅏ", u"ㅇㅏ-ㄴ", u"ㄱㅏ-ㄼ", u"ㄴㅏ-ㄾ", u" "}, 2)
                              : pieces({u"ㄴㅏ", u"ㄲㅏ", u"ㅇㅏ-ㄴ", u"ㄱㅏ-ㄼ", u"ㄴㅏ-ㄾ"}, 2));
       stemRows.push_back(quoted(stems.back()));
     }
-    for (size_t n = 1 + below(4); n-- > 0;) {
+    for (size_t n = 1 + draw.below(4); n-- > 0;) {
       const std::u16string first = pieces({u"ㄱㅏ", u"ㄱㅏ", u"ㄷㅏ", u"ㄱㅣ", u"ㄴㅏ"}, 1);
       const std::u16string rest =
           spaces ? pieces({u"ㄱㅏ", u"ㄷㅏ", u"ㄲㅏ", u" "}, 2) : pieces({u"ㄱㅏ", u"ㄷㅏ", u"ㄲㅏ"}, 2);
-      endings.push_back(below(2) ? first : first + rest);
+      endings.push_back(draw.below(2) ? first : first + rest);
       endingRows.push_back(quoted(endings.back()));
     }
     Table("NouonRpRTGokan.txt", stemRows);
@@ -150,12 +149,12 @@ TEST_F(StemTensification, RowsAreEveryPrefixStemAndEndingInTurn) {
     for (int k = 0; k < 40; ++k) {
       std::u16string text;
       // Some texts long enough to be worked on in pieces.
-      for (size_t n = k % 10 == 9 ? 300 : below(7); n-- > 0;) {
-        switch (below(6)) {
-          case 0: text += prefixes[below(3)]; break;
-          case 1: text += stems[below(stems.size())]; break;
-          case 2: text += endings[below(endings.size())]; break;
-          case 3: text += Tensed(endings[below(endings.size())]); break;
+      for (size_t n = k % 10 == 9 ? 300 : draw.below(7); n-- > 0;) {
+        switch (draw.below(6)) {
+          case 0: text += prefixes[draw.below(3)]; break;
+          case 1: text += stems[draw.below(stems.size())]; break;
+          case 2: text += endings[draw.below(endings.size())]; break;
+          case 3: text += Tensed(endings[draw.below(endings.size())]); break;
           case 4: text += pieces({u"ㅂㅏ-ㄼ", u"ㅇㅏ", u"ㅎㅏ", u".", u"-ㄹ"}, 1); break;
           default: text += u" "; break;
         }

@@ -7,12 +7,32 @@
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "rules.h"
 
 namespace sorimal::test {
+
+// Random texts and rows for the tests that check a fast path against the
+// same rows spelt out: numbers below n, and words of least..most pieces.
+class Draw {
+ public:
+  explicit Draw(unsigned seed) : rng_(seed) {}
+  size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+  std::u16string pick(const std::vector<std::u16string>& from, size_t least, size_t most) {
+    std::u16string w;
+    for (size_t n = least + below(most - least + 1); n-- > 0;) w += from[below(from.size())];
+    return w;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// A field of a list row in double quotes.
+inline std::u16string Quoted(const std::u16string& f) { return u"\"" + f + u"\""; }
 
 // UTF-8 form of a UTF-16 string, for failure messages.
 std::string U8(std::u16string_view s);
