@@ -280,36 +280,11 @@ void BM_GetPronunBigText(benchmark::State& state) {
 }
 BENCHMARK(BM_GetPronunBigText)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The step that tenses the word after a future form and a space, alone, on
-// the texts it gets from the steps before it for every corpus line, with the
-// shipped lists.
-void BM_FutureAttributiveStepPerLine(benchmark::State& state) {
-  UseShippedTables(true);
-  int slot = 0;
-  while (StepSlots()[slot].fn != func_NouonRFuture) ++slot;
-  std::vector<std::u16string> inputs;
-  for (const auto& line : GetCorpus().lines) {
-    Convert(line);
-    inputs.push_back(StepText(slot - 1));
-  }
-  StepTraceFlg = false;
-  std::u16string out;
-  const auto tables = GlobalTables();
-  const Options options = GlobalOptions();
-  const Conversion conv{options, *tables};
-  for (auto _ : state)
-    for (const auto& text : inputs) {
-      func_NouonRFuture(conv, text, out);
-      benchmark::DoNotOptimize(out);
-    }
-  state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));
-}
-BENCHMARK(BM_FutureAttributiveStepPerLine)->Unit(benchmark::kMicrosecond);
-
 // A step alone on the texts it gets from the steps before it for every
 // corpus line, as the trace shows them (in jamo for a step of the jamo
 // cascade), with the shipped lists: the steps whose rows join the entries
-// of a word list with a few fixed forms.
+// of a word list with a few fixed forms, and the step that tenses the word
+// after a future form and a space.
 void BM_StepPerLine(benchmark::State& state, StepFn step, bool jamo) {
   UseShippedTables(true);
   int slot = 0;
@@ -331,6 +306,7 @@ void BM_StepPerLine(benchmark::State& state, StepFn step, bool jamo) {
     }
   state.SetItemsProcessed(int64_t(state.iterations() * inputs.size()));
 }
+BENCHMARK_CAPTURE(BM_StepPerLine, future_attributive, func_NouonRFuture, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepPerLine, protected_stems, TempProtect, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepPerLine, kept_h_verbs, func_MuonHFstSepa, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepPerLine, liaison_particles, func_Renon27, true)->Unit(benchmark::kMicrosecond);
