@@ -87,6 +87,9 @@ TEST(JoinedList, RepeatedEntriesEachTakeTheirTurn) {
   }
 }
 
+// The letters the random rows and texts are made of.
+const std::vector<std::u16string> kLetters = {u"a", u"b", u"c"};
+
 // Random lists over two or three letters, so that heads and tails are
 // repeated (with other replacements or the same), end or begin one another,
 // and a row's replacement makes or breaks the find of a later row or of a
@@ -97,11 +100,7 @@ TEST(JoinedList, RepeatedEntriesEachTakeTheirTurn) {
 TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
   test::Draw draw(5);
   const std::u16string letters = u"abc";
-  const auto word = [&](size_t least, size_t most) {
-    std::u16string w(least + draw.below(most - least + 1), u'a');
-    for (char16_t& c : w) c = letters[draw.below(letters.size())];
-    return w;
-  };
+  const auto word = [&](size_t least, size_t most) { return draw.pick(kLetters, least, most); };
   for (int round = 0; round < 200; ++round) {
     const std::u16string lead = draw.below(3) ? u"" : word(1, 1);
     std::vector<std::u16string> prefixes;
@@ -137,11 +136,7 @@ TEST(JoinedList, RepeatedAndOverlappingEntriesGiveTheRowsAppliedInTurn) {
 TEST(RowRuns, RunsGiveTheRowsAppliedInTurn) {
   test::Draw draw(9);
   const std::u16string letters = u"abc";
-  const auto word = [&](size_t least, size_t most) {
-    std::u16string w(least + draw.below(most - least + 1), u'a');
-    for (char16_t& c : w) c = letters[draw.below(letters.size())];
-    return w;
-  };
+  const auto word = [&](size_t least, size_t most) { return draw.pick(kLetters, least, most); };
   for (int round = 0; round < 100; ++round) {
     std::vector<RowRuns::Tail> tails;
     // No row makes the text longer: many runs of many rows would make it
